@@ -1,15 +1,15 @@
 // Times filling the main window's input list from one dropped folder: the folder search, the
 // sort and the list view, as the user waits for them.
-#include "desktop_launcher.h"
-#include "error_sink.h"
-#include "main_window.h"
+#include <cstdio>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstdio>
+#include "core/error_sink.h"
+#include "platform/desktop_launcher.h"
+#include "ui/main_window.h"
 
 namespace {
 class PrintingSink : public ErrorSink

@@ -10,8 +10,8 @@
 #include <QImageReader>
 #include <QTextStream>
 
-#include "batch_driver.h"
-#include "local_batch_platform.h"
+#include "core/batch_driver.h"
+#include "platform/local_batch_platform.h"
 
 using namespace Qt::StringLiterals;
 

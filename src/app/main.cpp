@@ -1,12 +1,12 @@
 #include <QApplication>
 
-#include "desktop_launcher.h"
-#include "error_sink.h"
-#include "hint_controller.h"
-#include "main_window.h"
-#include "message_box_error_sink.h"
-#include "palette.h"
-#include "path_rules.h"
+#include "core/error_sink.h"
+#include "core/path_rules.h"
+#include "platform/desktop_launcher.h"
+#include "ui/main_window.h"
+#include "ui/message_box_error_sink.h"
+#include "ui/widgets/hint_controller.h"
+#include "ui/widgets/palette.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,9 +1,9 @@
-#include "batch_driver.h"
+#include "core/batch_driver.h"
 
 #include <QRegularExpression>
 
-#include "encoder_command.h"
-#include "process_runner.h"
+#include "core/encoder_command.h"
+#include "core/process_runner.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

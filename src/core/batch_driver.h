@@ -6,10 +6,10 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "batch_plan.h"
-#include "batch_platform.h"
-#include "encode_settings.h"
-#include "progress_view.h"
+#include "core/batch_plan.h"
+#include "core/batch_platform.h"
+#include "core/encode_settings.h"
+#include "core/progress_view.h"
 
 class ProcessRunner;
 

@@ -1,11 +1,11 @@
-#include "batch_plan.h"
+#include "core/batch_plan.h"
 
 #include <QDir>
 #include <QHash>
 #include <QSet>
 
-#include "batch_platform.h"
-#include "encoder_command.h"
+#include "core/batch_platform.h"
+#include "core/encoder_command.h"
 
 using namespace Qt::StringLiterals;
 

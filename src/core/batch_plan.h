@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "path_rules.h"
+#include "core/path_rules.h"
 
 class BatchPlatform;
 

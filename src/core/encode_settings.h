@@ -5,13 +5,13 @@
 /// The conversion parameters, read from the main window's controls when a batch item starts.
 struct EncodeSettings
 {
-    int frameSize = 0;     ///< 0 = 640x480 (4:3), 1 = 720x480 (16:9)
-    QString videoCodec;    ///< the codec list's selected item, e.g. "MJPEG"
+    int frameSize = 0;       ///< 0 = 640x480 (4:3), 1 = 720x480 (16:9)
+    QString videoCodec;      ///< the codec list's selected item, e.g. "MJPEG"
     int videoBitrate = 2048; ///< kbps, 512..8000
-    int frameRate = 30;    ///< fps, 1..30
-    int audioBitrate = 128; ///< kbps, 64..320
-    int sampleRate = 0;    ///< 0 = 48000 Hz, 1 = 24000 Hz
-    QString outputFolder;  ///< the output-folder text, unchanged
+    int frameRate = 30;      ///< fps, 1..30
+    int audioBitrate = 128;  ///< kbps, 64..320
+    int sampleRate = 0;      ///< 0 = 48000 Hz, 1 = 24000 Hz
+    QString outputFolder;    ///< the output-folder text, unchanged
 
     friend bool operator==(const EncodeSettings &, const EncodeSettings &) = default;
 };

@@ -1,4 +1,4 @@
-#include "encoder_command.h"
+#include "core/encoder_command.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "encode_settings.h"
-#include "path_rules.h"
+#include "core/encode_settings.h"
+#include "core/path_rules.h"
 
 /// The encoder's command lines. Pure functions of their arguments.
 namespace EncoderCommand {

@@ -1,4 +1,4 @@
-#include "error_sink.h"
+#include "core/error_sink.h"
 
 namespace ErrorText {
 

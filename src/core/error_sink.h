@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "tevaro_error.h"
+#include "core/tevaro_error.h"
 
 /// Where a failure of an event handler is shown. The window's implementation is a message box;
 /// tests record the messages.

@@ -1,12 +1,12 @@
-#include "ini_file.h"
+#include "core/ini_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "preset_rows.h"
-#include "tevaro_error.h"
+#include "core/preset_rows.h"
+#include "core/tevaro_error.h"
 
 using namespace Qt::StringLiterals;
 

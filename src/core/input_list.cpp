@@ -1,4 +1,4 @@
-#include "input_list.h"
+#include "core/input_list.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,12 +1,12 @@
-#include "preset_rows.h"
+#include "core/preset_rows.h"
 
 #include <limits>
 
 #include <QFile>
 #include <QStringDecoder>
 
-#include "job_controls.h"
-#include "tevaro_error.h"
+#include "core/job_controls.h"
+#include "core/tevaro_error.h"
 
 using namespace Qt::StringLiterals;
 

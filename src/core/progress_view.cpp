@@ -1,4 +1,4 @@
-#include "progress_view.h"
+#include "core/progress_view.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "path_rules.h"
+#include "core/path_rules.h"
 
 /// What the batch shows while it runs: the progress window, or a recorder in tests.
 class ProgressView

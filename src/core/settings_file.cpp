@@ -1,10 +1,10 @@
-#include "settings_file.h"
+#include "core/settings_file.h"
 
 #include <iterator>
 
-#include "ini_file.h"
-#include "job_controls.h"
-#include "preset_rows.h"
+#include "core/ini_file.h"
+#include "core/job_controls.h"
+#include "core/preset_rows.h"
 
 namespace SettingsFile {
 

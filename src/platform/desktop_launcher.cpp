@@ -1,4 +1,4 @@
-#include "desktop_launcher.h"
+#include "platform/desktop_launcher.h"
 
 #include <QDesktopServices>
 

@@ -1,4 +1,4 @@
-#include "encoder_lookup.h"
+#include "platform/encoder_lookup.h"
 
 #include <QStandardPaths>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch_platform.h"
+#include "core/batch_platform.h"
 
 /// Finds the encoder the way the program search of the original system did: in the program's
 /// own folder first, then in the folders of PATH.

@@ -1,4 +1,4 @@
-#include "file_size.h"
+#include "platform/file_size.h"
 
 #include <QFile>
 

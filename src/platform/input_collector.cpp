@@ -1,4 +1,4 @@
-#include "input_collector.h"
+#include "platform/input_collector.h"
 
 #include <QDir>
 #include <QDirIterator>

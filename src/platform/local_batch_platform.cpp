@@ -1,11 +1,11 @@
-#include "local_batch_platform.h"
+#include "platform/local_batch_platform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "encoder_lookup.h"
-#include "qprocess_runner.h"
+#include "platform/encoder_lookup.h"
+#include "platform/qprocess_runner.h"
 
 LocalBatchPlatform::LocalBatchPlatform(QString programDir)
     : m_programDir(std::move(programDir))

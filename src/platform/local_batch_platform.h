@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch_platform.h"
+#include "core/batch_platform.h"
 
 /// The batch's platform on this system: QProcess runs, the encoder lookup from the program's
 /// folder, and the local file system.

@@ -1,4 +1,4 @@
-#include "qprocess_runner.h"
+#include "platform/qprocess_runner.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 
-#include "process_runner.h"
+#include "core/process_runner.h"
 
 /// A process run over QProcess: program and arguments as given, no shell; no input (the null
 /// device), output discarded, error output read as it comes and only its tail kept, so that no

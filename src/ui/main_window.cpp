@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "ui/main_window.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -8,23 +8,23 @@
 #include <QSlider>
 #include <QUrl>
 
-#include "batch_driver.h"
-#include "bevel_panel.h"
-#include "browse_edit.h"
-#include "desktop_launcher.h"
-#include "digit_bar.h"
-#include "error_sink.h"
-#include "fade_button.h"
-#include "input_collector.h"
-#include "job_controls.h"
-#include "local_batch_platform.h"
-#include "multi_column_combo_box.h"
-#include "palette.h"
-#include "path_rules.h"
-#include "preset_rows.h"
-#include "progress_window.h"
-#include "settings_file.h"
-#include "window_drag.h"
+#include "core/batch_driver.h"
+#include "core/error_sink.h"
+#include "core/job_controls.h"
+#include "core/path_rules.h"
+#include "core/preset_rows.h"
+#include "core/settings_file.h"
+#include "platform/desktop_launcher.h"
+#include "platform/input_collector.h"
+#include "platform/local_batch_platform.h"
+#include "ui/progress_window.h"
+#include "ui/widgets/bevel_panel.h"
+#include "ui/widgets/browse_edit.h"
+#include "ui/widgets/digit_bar.h"
+#include "ui/widgets/fade_button.h"
+#include "ui/widgets/multi_column_combo_box.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/window_drag.h"
 
 using namespace Qt::StringLiterals;
 

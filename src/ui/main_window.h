@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-#include "encode_settings.h"
-#include "input_list.h"
+#include "core/encode_settings.h"
+#include "core/input_list.h"
 
 class BatchDriver;
 class BevelPanel;

@@ -4,16 +4,16 @@
 #include <QListWidget>
 #include <QSlider>
 
-#include "bevel_panel.h"
-#include "browse_edit.h"
-#include "digit_bar.h"
-#include "encode_settings.h"
-#include "fade_button.h"
-#include "main_window.h"
-#include "multi_column_combo_box.h"
-#include "palette.h"
-#include "shadow_label.h"
-#include "shape.h"
+#include "core/encode_settings.h"
+#include "ui/main_window.h"
+#include "ui/widgets/bevel_panel.h"
+#include "ui/widgets/browse_edit.h"
+#include "ui/widgets/digit_bar.h"
+#include "ui/widgets/fade_button.h"
+#include "ui/widgets/multi_column_combo_box.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/shadow_label.h"
+#include "ui/widgets/shape.h"
 
 using namespace Qt::StringLiterals;
 

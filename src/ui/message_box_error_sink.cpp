@@ -1,4 +1,4 @@
-#include "message_box_error_sink.h"
+#include "ui/message_box_error_sink.h"
 
 #include <QMessageBox>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "error_sink.h"
+#include "core/error_sink.h"
 
 class QWidget;
 

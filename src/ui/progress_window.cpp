@@ -1,4 +1,4 @@
-#include "progress_window.h"
+#include "ui/progress_window.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -8,12 +8,12 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "bevel_panel.h"
-#include "fade_button.h"
-#include "file_size.h"
-#include "gradient_progress_bar.h"
-#include "palette.h"
-#include "shape.h"
+#include "platform/file_size.h"
+#include "ui/widgets/bevel_panel.h"
+#include "ui/widgets/fade_button.h"
+#include "ui/widgets/gradient_progress_bar.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/shape.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

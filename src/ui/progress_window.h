@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "progress_view.h"
-#include "window_drag.h"
+#include "core/progress_view.h"
+#include "ui/widgets/window_drag.h"
 
 class BevelPanel;
 class FadeButton;

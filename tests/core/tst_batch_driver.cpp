@@ -2,9 +2,9 @@
 #include <QSet>
 #include <QTest>
 
-#include "batch_driver.h"
-#include "encoder_command.h"
-#include "process_runner.h"
+#include "core/batch_driver.h"
+#include "core/encoder_command.h"
+#include "core/process_runner.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

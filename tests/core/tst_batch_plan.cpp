@@ -2,8 +2,8 @@
 #include <QSet>
 #include <QTest>
 
-#include "batch_plan.h"
-#include "batch_platform.h"
+#include "core/batch_plan.h"
+#include "core/batch_platform.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,9 +3,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ini_file.h"
+#include "core/ini_file.h"
+#include "core/tevaro_error.h"
 #include "support/file_bytes.h"
-#include "tevaro_error.h"
 
 using namespace Qt::StringLiterals;
 

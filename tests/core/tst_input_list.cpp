@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "input_list.h"
+#include "core/input_list.h"
 
 using namespace Qt::StringLiterals;
 

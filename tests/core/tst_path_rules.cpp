@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "path_rules.h"
+#include "core/path_rules.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,9 +3,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "preset_rows.h"
+#include "core/preset_rows.h"
+#include "core/tevaro_error.h"
 #include "support/fake_job_controls.h"
-#include "tevaro_error.h"
 
 using namespace Qt::StringLiterals;
 

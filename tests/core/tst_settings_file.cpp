@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "settings_file.h"
+#include "core/settings_file.h"
+#include "core/tevaro_error.h"
 #include "support/fake_job_controls.h"
 #include "support/file_bytes.h"
-#include "tevaro_error.h"
 
 using namespace Qt::StringLiterals;
 

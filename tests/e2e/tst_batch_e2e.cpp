@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "batch_driver.h"
-#include "local_batch_platform.h"
-#include "palette.h"
-#include "progress_window.h"
+#include "core/batch_driver.h"
+#include "platform/local_batch_platform.h"
+#include "ui/progress_window.h"
+#include "ui/widgets/palette.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,11 +6,11 @@
 
 #include "../ui/support/program_folder.h"
 #include "../ui/support/recorders.h"
-#include "browse_edit.h"
-#include "digit_bar.h"
-#include "fade_button.h"
-#include "main_window.h"
-#include "progress_window.h"
+#include "ui/main_window.h"
+#include "ui/progress_window.h"
+#include "ui/widgets/browse_edit.h"
+#include "ui/widgets/digit_bar.h"
+#include "ui/widgets/fade_button.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "batch_driver.h"
-#include "encoder_lookup.h"
-#include "local_batch_platform.h"
+#include "core/batch_driver.h"
+#include "platform/encoder_lookup.h"
+#include "platform/local_batch_platform.h"
 
 using namespace Qt::StringLiterals;
 

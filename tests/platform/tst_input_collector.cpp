@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "input_collector.h"
+#include "platform/input_collector.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,9 +3,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "encoder_lookup.h"
-#include "file_size.h"
-#include "local_batch_platform.h"
+#include "platform/encoder_lookup.h"
+#include "platform/file_size.h"
+#include "platform/local_batch_platform.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "qprocess_runner.h"
+#include "platform/qprocess_runner.h"
 
 using namespace Qt::StringLiterals;
 

@@ -10,13 +10,13 @@
 #include <QTest>
 #include <QWindow>
 
-#include "bevel_panel.h"
-#include "browse_edit.h"
-#include "fade_button.h"
-#include "main_window.h"
+#include "core/tevaro_error.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
-#include "tevaro_error.h"
+#include "ui/main_window.h"
+#include "ui/widgets/bevel_panel.h"
+#include "ui/widgets/browse_edit.h"
+#include "ui/widgets/fade_button.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QTest>
 
-#include "main_window.h"
-#include "palette.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
+#include "ui/main_window.h"
+#include "ui/widgets/palette.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,12 +5,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "bevel_panel.h"
-#include "fade_button.h"
-#include "gradient_progress_bar.h"
-#include "palette.h"
-#include "progress_window.h"
-#include "shape.h"
+#include "ui/progress_window.h"
+#include "ui/widgets/bevel_panel.h"
+#include "ui/widgets/fade_button.h"
+#include "ui/widgets/gradient_progress_bar.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/shape.h"
 
 using namespace Qt::StringLiterals;
 

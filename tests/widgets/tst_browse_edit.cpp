@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "browse_edit.h"
+#include "ui/widgets/browse_edit.h"
 
 using namespace Qt::StringLiterals;
 

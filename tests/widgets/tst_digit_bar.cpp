@@ -4,9 +4,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "digit_bar.h"
-#include "palette.h"
 #include "support/pixels.h"
+#include "ui/widgets/digit_bar.h"
+#include "ui/widgets/palette.h"
 
 using namespace Qt::StringLiterals;
 

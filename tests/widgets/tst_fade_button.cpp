@@ -3,9 +3,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "fade_button.h"
-#include "palette.h"
 #include "support/pixels.h"
+#include "ui/widgets/fade_button.h"
+#include "ui/widgets/palette.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 #include <QFontInfo>
 #include <QTest>
 
-#include "gradient_progress_bar.h"
-#include "palette.h"
 #include "support/pixels.h"
+#include "ui/widgets/gradient_progress_bar.h"
+#include "ui/widgets/palette.h"
 
 using namespace Qt::StringLiterals;
 

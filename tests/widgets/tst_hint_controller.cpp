@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "hint_controller.h"
-#include "hint_window.h"
-#include "palette.h"
 #include "support/pixels.h"
+#include "ui/widgets/hint_controller.h"
+#include "ui/widgets/hint_window.h"
+#include "ui/widgets/palette.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include <QFontInfo>
 #include <QTest>
 
-#include "palette.h"
+#include "ui/widgets/palette.h"
 
 using namespace Qt::StringLiterals;
 

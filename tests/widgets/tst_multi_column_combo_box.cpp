@@ -3,9 +3,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "multi_column_combo_box.h"
-#include "palette.h"
 #include "support/pixels.h"
+#include "ui/widgets/multi_column_combo_box.h"
+#include "ui/widgets/palette.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include <QTest>
 
-#include "palette.h"
-#include "shadow_label.h"
 #include "support/pixels.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/shadow_label.h"
 
 using namespace Qt::StringLiterals;
 

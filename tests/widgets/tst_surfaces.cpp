@@ -1,11 +1,11 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "bevel_panel.h"
-#include "palette.h"
-#include "shape.h"
 #include "support/pixels.h"
-#include "window_drag.h"
+#include "ui/widgets/bevel_panel.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/shape.h"
+#include "ui/widgets/window_drag.h"
 
 using namespace Qt::StringLiterals;
 

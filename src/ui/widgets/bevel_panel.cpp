@@ -1,9 +1,9 @@
-#include "bevel_panel.h"
+#include "ui/widgets/bevel_panel.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "edge_painting.h"
+#include "ui/widgets/edge_painting.h"
 
 BevelPanel::BevelPanel(const QColor &color, Bevel outer, Bevel inner, QWidget *parent)
     : QWidget(parent)

@@ -1,4 +1,4 @@
-#include "browse_edit.h"
+#include "ui/widgets/browse_edit.h"
 
 #include <QDir>
 #include <QFileDialog>

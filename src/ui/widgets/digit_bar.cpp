@@ -1,4 +1,4 @@
-#include "digit_bar.h"
+#include "ui/widgets/digit_bar.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -6,7 +6,7 @@
 #include <QPolygon>
 #include <QTimer>
 
-#include "edge_painting.h"
+#include "ui/widgets/edge_painting.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fade_button.h"
+#include "ui/widgets/fade_button.h"
 
 #include <QEnterEvent>
 #include <QPainter>

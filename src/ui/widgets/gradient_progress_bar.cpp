@@ -1,11 +1,11 @@
-#include "gradient_progress_bar.h"
+#include "ui/widgets/gradient_progress_bar.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "edge_painting.h"
-#include "palette.h"
+#include "ui/widgets/edge_painting.h"
+#include "ui/widgets/palette.h"
 
 GradientProgressBar::GradientProgressBar(QWidget *parent)
     : QWidget(parent)

@@ -1,4 +1,4 @@
-#include "hint_controller.h"
+#include "ui/widgets/hint_controller.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "hint_window.h"
+#include "ui/widgets/hint_window.h"
 
 namespace {
 // How far below the pointer's hot spot the hint starts, clear of the cursor's picture.

@@ -1,10 +1,10 @@
-#include "hint_window.h"
+#include "ui/widgets/hint_window.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 
-#include "palette.h"
+#include "ui/widgets/palette.h"
 
 namespace {
 constexpr int MarginX = 4;

@@ -1,4 +1,4 @@
-#include "multi_column_combo_box.h"
+#include "ui/widgets/multi_column_combo_box.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -8,7 +8,7 @@
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
-#include "preset_rows.h"
+#include "core/preset_rows.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "palette.h"
+#include "ui/widgets/palette.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

@@ -1,8 +1,8 @@
-#include "shadow_label.h"
+#include "ui/widgets/shadow_label.h"
 
 #include <QPainter>
 
-#include "palette.h"
+#include "ui/widgets/palette.h"
 
 ShadowLabel::ShadowLabel(const QString &text, QWidget *parent)
     : QWidget(parent)

@@ -4,10 +4,10 @@
 
 #include <QStringList>
 
-#include "encode_settings.h"
-#include "job_controls.h"
-#include "path_rules.h"
-#include "preset_rows.h"
+#include "core/encode_settings.h"
+#include "core/job_controls.h"
+#include "core/path_rules.h"
+#include "core/preset_rows.h"
 
 /// JobControls over plain values, limited like the real controls. Starts in the state the main
 /// window has before its first activation: at 20, 20, nothing selected, the design values.

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "main_window.h"
+#include "ui/main_window.h"
 
 /// A temporary program folder with a "profile.txt", and the context a window built there gets.
 class ProgramFolder

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "desktop_launcher.h"
-#include "error_sink.h"
+#include "core/error_sink.h"
+#include "platform/desktop_launcher.h"
 
 /// Keeps the messages the program would show in a box.
 class RecordingErrorSink : public ErrorSink
