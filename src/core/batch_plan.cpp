@@ -32,19 +32,33 @@ public:
 
     QString textKey(const QString &path) const { return pathKey(path, m_style); }
 
-    // Empty when nothing exists at path.
-    QString fileKey(const QString &path) const
+    // The keys an existing file is known by: its canonical path, and its device and inode, which
+    // also match a hard link or a spelling the canonical path keeps (a case-insensitive disk).
+    // None when nothing exists at path.
+    QStringList fileKeys(const QString &path) const
     {
+        QStringList keys;
         const QString canonical = m_platform.canonicalPath(path);
-        return canonical.isEmpty() ? QString() : pathKey(canonical, m_style);
+        if (!canonical.isEmpty())
+            keys.append(u"path:"_s + pathKey(canonical, m_style));
+        const QString identity = m_platform.fileIdentity(path);
+        if (!identity.isEmpty())
+            keys.append(u"file:"_s + identity);
+        return keys;
     }
 
     bool same(const QString &a, const QString &b) const
     {
         if (textKey(a) == textKey(b))
             return true;
-        const QString fileA = fileKey(a);
-        return !fileA.isEmpty() && fileA == fileKey(b);
+        const QStringList keysOfA = fileKeys(a);
+        if (keysOfA.isEmpty())
+            return false;
+        for (const QString &key : fileKeys(b)) {
+            if (keysOfA.contains(key))
+                return true;
+        }
+        return false;
     }
 
 private:
@@ -68,15 +82,17 @@ QList<BatchItem> planBatch(const QStringList &inputs, const QString &outputFolde
     QSet<QString> inputFileKeys;
     for (const QString &input : inputs) {
         inputTextKeys.insert(identity.textKey(input));
-        const QString fileKey = identity.fileKey(input);
-        if (!fileKey.isEmpty())
-            inputFileKeys.insert(fileKey);
+        for (const QString &key : identity.fileKeys(input))
+            inputFileKeys.insert(key);
     }
     const auto isInput = [&](const QString &path) {
         if (inputTextKeys.contains(identity.textKey(path)))
             return true;
-        const QString fileKey = identity.fileKey(path);
-        return !fileKey.isEmpty() && inputFileKeys.contains(fileKey);
+        for (const QString &key : identity.fileKeys(path)) {
+            if (inputFileKeys.contains(key))
+                return true;
+        }
+        return false;
     };
 
     QHash<QString, QString> ownerOfOutput; // output key -> key of the input writing it

@@ -24,6 +24,6 @@ struct BatchItem
 /// no output names another input of the batch: a later input gets "name (2).avi",
 /// "name (3).avi", ... instead. The same input listed twice keeps one output.
 /// Paths are compared as the style spells them (Windows: ignoring case and "/" versus "\")
-/// and, for files that exist, by their canonical paths.
+/// and, for files that exist, by their canonical paths and by file identity (hard links).
 QList<BatchItem> planBatch(const QStringList &inputs, const QString &outputFolder, PathStyle style,
                            BatchPlatform &platform);

@@ -35,4 +35,12 @@ public:
     virtual bool removeFile(const QString &path) = 0;
     /// The absolute path with links, "." and ".." resolved; empty when nothing exists there.
     virtual QString canonicalPath(const QString &path) = 0;
+    /// What makes an existing file the one it is, whatever the name it is reached by (its device
+    /// and inode, so that hard links match); empty when nothing exists there or the system has
+    /// no such notion.
+    virtual QString fileIdentity(const QString &path)
+    {
+        Q_UNUSED(path);
+        return QString();
+    }
 };

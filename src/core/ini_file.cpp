@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include "core/preset_rows.h"
 #include "core/tevaro_error.h"
 
@@ -80,6 +84,16 @@ QStringView utf8Prefix(QStringView text, qsizetype maxBytes)
         i += length;
     }
     return text.left(i);
+}
+
+bool syncToDisk(QFileDevice &file)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
 }
 
 } // namespace
@@ -209,11 +223,16 @@ QString IniFile::text() const
 void IniFile::save() const
 {
     // Written to a new file that then replaces the old one, so that a failure at any point
-    // leaves the previous settings whole.
-    QSaveFile file(m_path);
+    // leaves the previous settings whole. QSaveFile's own buffering can hide a full disk (its
+    // commit() then still renames a short file over the old one), so every write goes to the
+    // file at once and is checked, and the data must be on the disk, at full size, before
+    // the rename.
     const QByteArray bytes = text().toUtf8();
-    if (m_unreadable || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
+    QSaveFile file(m_path);
+    const bool written = !m_unreadable && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                         file.write(bytes) == bytes.size() && file.flush() && syncToDisk(file) &&
+                         file.size() == bytes.size();
+    if (!written || !file.commit()) {
         const QString fullPath = QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath());
         throw TevaroError(u"%1 に書き込めません"_s.arg(fullPath));
     }

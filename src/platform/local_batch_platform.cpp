@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include "platform/encoder_lookup.h"
 #include "platform/qprocess_runner.h"
 
@@ -39,4 +43,17 @@ bool LocalBatchPlatform::removeFile(const QString &path)
 QString LocalBatchPlatform::canonicalPath(const QString &path)
 {
     return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+}
+
+QString LocalBatchPlatform::fileIdentity(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString();
+    return QString::number(quint64(status.st_dev)) + u':' + QString::number(quint64(status.st_ino));
+#else
+    Q_UNUSED(path);
+    return QString();
+#endif
 }

@@ -15,6 +15,7 @@ public:
     bool isFile(const QString &path) override;
     bool removeFile(const QString &path) override;
     QString canonicalPath(const QString &path) override;
+    QString fileIdentity(const QString &path) override;
 
 private:
     QString m_programDir;

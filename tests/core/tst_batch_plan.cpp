@@ -15,6 +15,7 @@ class FileTable : public BatchPlatform
 public:
     QSet<QString> files;
     QHash<QString, QString> links;
+    QHash<QString, QString> identities; // path -> device and inode
 
     ProcessRunner *createRunner(QObject *) override { return nullptr; }
     EncoderProgram findEncoder() override { return {}; }
@@ -26,6 +27,7 @@ public:
         const QString target = links.value(path, path);
         return files.contains(target) ? target : QString();
     }
+    QString fileIdentity(const QString &path) override { return identities.value(path); }
 };
 
 } // namespace
@@ -121,6 +123,51 @@ private slots:
             planBatch({u"/v/clip.mp4"_s, u"/data/clip.avi"_s}, u"/out"_s, PathStyle::Posix, files);
         QCOMPARE(items.at(0).outputPath, u"/out/clip (2).avi"_s);
         QVERIFY(!items.at(0).outputIsInput);
+    }
+
+    // Hard links: different names, different canonical paths, one file.
+    void hardLinks_data()
+    {
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QStringList>("outputs");
+        QTest::addColumn<QList<bool>>("skipped");
+
+        QTest::newRow("output is a link to its input")
+            << QStringList{u"/v/clip.avi"_s} << QStringList{u"/out/clip.avi"_s} << QList<bool>{true};
+        QTest::newRow("output is a link to another input")
+            << QStringList{u"/w/clip.mp4"_s, u"/v/clip.avi"_s}
+            << QStringList{u"/out/clip (2).avi"_s, u"/out/clip.avi"_s} << QList<bool>{false, true};
+        QTest::newRow("numbered output is a link to an input")
+            << QStringList{u"/w/clip.mp4"_s, u"/x/clip.mp4"_s, u"/v/clip (2).avi"_s}
+            << QStringList{u"/out/clip.avi"_s, u"/out/clip (3).avi"_s, u"/out/clip (2).avi"_s}
+            << QList<bool>{false, false, true};
+    }
+    void hardLinks()
+    {
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, outputs);
+        QFETCH(QList<bool>, skipped);
+
+        FileTable files;
+        for (const QString &input : inputs) {
+            files.files.insert(input);
+            files.identities.insert(input, u"1:"_s + input);
+        }
+        // Each existing output is a second name of the input whose name it bears.
+        files.files.insert(u"/out/clip.avi"_s);
+        files.identities.insert(u"/out/clip.avi"_s, u"1:/v/clip.avi"_s);
+        files.files.insert(u"/out/clip (2).avi"_s);
+        files.identities.insert(u"/out/clip (2).avi"_s, u"1:/v/clip (2).avi"_s);
+
+        const QList<BatchItem> items = planBatch(inputs, u"/out"_s, PathStyle::Posix, files);
+        QStringList planned;
+        QList<bool> plannedSkips;
+        for (const BatchItem &item : items) {
+            planned.append(item.outputPath);
+            plannedSkips.append(item.outputIsInput);
+        }
+        QCOMPARE(planned, outputs);
+        QCOMPARE(plannedSkips, skipped);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/ini_file.h"
 #include "core/tevaro_error.h"
 #include "support/file_bytes.h"
+#include "support/small_disk.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +29,8 @@ private slots:
     void shiftJisFile();
     void unwritablePath_data();
     void unwritablePath();
+    void fullDisk_data();
+    void fullDisk();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -295,6 +298,44 @@ void TestIniFile::unwritablePath()
     QCOMPARE(readBytes(m_dir->filePath(u"file"_s)), QByteArray("not a folder"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              (QStringList{u"file"_s, u"folder"_s}));
+}
+
+void TestIniFile::fullDisk_data()
+{
+    QTest::addColumn<bool>("fillFirst");
+    QTest::addColumn<int>("valueBytes");
+    QTest::newRow("no room at all") << true << 10;
+    QTest::newRow("room for a part only") << false << 512 * 1024;
+}
+
+void TestIniFile::fullDisk()
+{
+    QFETCH(bool, fillFirst);
+    QFETCH(int, valueBytes);
+    const SmallDisk disk(256);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNotMounted()));
+    const QString path = disk.filePath(u"Tevaro.ini"_s);
+    const QByteArray before = "; mine\n[SET]\nM_LEFT=1\n[SET2]\nC11=/old\n";
+    QVERIFY(writeBytes(path, before));
+    if (fillFirst)
+        QVERIFY(disk.fill());
+
+    IniFile ini(path);
+    ini.writeInt(u"SET", u"M_LEFT", 5);
+    ini.writeString(u"SET2", u"C11", QString(valueBytes, u'a'));
+    try {
+        ini.save();
+        QFAIL("no error raised");
+    } catch (const TevaroError &e) {
+        QCOMPARE(e.message(), QDir::toNativeSeparators(path) + u" に書き込めません"_s);
+    }
+    QCOMPARE(readBytes(path), before);
+    // No half-written temporary file is left behind either.
+    QStringList expected{u"Tevaro.ini"_s};
+    if (fillFirst)
+        expected.prepend(u".filler"_s);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), expected);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QSignalSpy>
@@ -64,6 +67,12 @@ private:
         if (file.open(QIODevice::WriteOnly))
             file.write(script);
         return path;
+    }
+
+    static QByteArray readAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
 
     bool run(const QStringList &inputs)
@@ -153,6 +162,26 @@ private slots:
         QVERIFY(m_view.pictures.isEmpty());
         QVERIFY(m_view.messages.isEmpty());
         QVERIFY(QFile::exists(output(u"a.avi"_s)));
+    }
+
+    // The output folder holds second names (hard links) of an input: writing one would
+    // overwrite the input through it.
+    void hardLinkOfAnInputIsNeverWritten()
+    {
+        const QStringList inputs{input(u"clip.avi"_s, "encode write\n"),
+                                 input(u"other.mp4"_s, "encode write\n")};
+        QVERIFY(QDir().mkpath(m_work->filePath(u"out"_s)));
+        for (const QString &link : {output(u"clip.avi"_s), output(u"other.avi"_s)}) {
+            QCOMPARE(
+                ::link(QFile::encodeName(inputs.first()).constData(), QFile::encodeName(link).constData()),
+                0);
+        }
+        QVERIFY(run(inputs));
+        for (const QString &path : inputs)
+            QCOMPARE(readAll(path), QByteArray("encode write\n"));
+        QVERIFY2(QFile::exists(output(u"other (2).avi"_s)), "the other input gets a name of its own");
+        QCOMPARE(m_view.messages.size(), 1);
+        QVERIFY2(m_view.messages.first().contains(u"clip.avi"_s), qPrintable(m_view.messages.first()));
     }
 };
 

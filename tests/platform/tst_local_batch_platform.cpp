@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -148,6 +150,27 @@ private slots:
         QVERIFY(!QFile::exists(file));
         QVERIFY(!platform.removeFile(file));
         QVERIFY(!platform.removeFile(nested));
+    }
+
+    void fileIdentityFollowsTheFileNotTheName()
+    {
+        QTemporaryDir dir;
+        LocalBatchPlatform platform(dir.path());
+        const QString file = dir.filePath(u"clip.avi"_s);
+        const QString other = dir.filePath(u"other.avi"_s);
+        QVERIFY(writeFile(file, 3));
+        QVERIFY(writeFile(other, 3));
+        const QString hardLink = dir.filePath(u"hard.avi"_s);
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(hardLink).constData()), 0);
+        QVERIFY(QFile::link(file, dir.filePath(u"soft.avi"_s)));
+
+        const QString identity = platform.fileIdentity(file);
+        QVERIFY(!identity.isEmpty());
+        QCOMPARE(platform.fileIdentity(hardLink), identity);
+        QCOMPARE(platform.fileIdentity(dir.filePath(u"soft.avi"_s)), identity);
+        QVERIFY(platform.fileIdentity(other) != identity);
+        QVERIFY(platform.fileIdentity(dir.filePath(u"none.avi"_s)).isEmpty());
+        QVERIFY(platform.fileIdentity(QString()).isEmpty());
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "../core/support/small_disk.h"
 #include "core/tevaro_error.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
@@ -280,6 +281,39 @@ private slots:
         QVERIFY(errors.messages.first().endsWith(u"に書き込めません."_s));
         window.close(); // a later close tries again
         QCOMPARE(errors.messages.size(), 2);
+    }
+
+    // A full disk must not empty the settings on the way out.
+    void aCloseOnAFullDiskKeepsTheOldSettingsAndTheWindow()
+    {
+        const SmallDisk disk(256);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.whyNotMounted()));
+        QFile profile(disk.filePath(u"profile.txt"_s));
+        QVERIFY(profile.open(QIODevice::WriteOnly));
+        profile.write(ProgramFolder::defaultProfile());
+        profile.close();
+        QFile ini(disk.filePath(u"Tevaro.ini"_s));
+        const QByteArray before = "[SET]\nM_LEFT=40\nM_TOP=50\n[Mine]\nkeep=1\n";
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(before);
+        ini.close();
+        QVERIFY(disk.fill());
+
+        ProgramContext context;
+        context.programDir = disk.path();
+        context.executablePath = disk.filePath(u"tevaro"_s);
+        RecordingErrorSink errors;
+        RecordingLauncher launcher;
+        MainWindow window(context, errors, launcher);
+        window.show();
+        window.runFirstActivation();
+        window.close();
+        QVERIFY(window.isVisible());
+        QCOMPARE(errors.messages,
+                 QStringList{QDir::toNativeSeparators(ini.fileName()) + u" に書き込めません."_s});
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), before);
     }
 
     void dragsByItsSurfaceOnly_data()
