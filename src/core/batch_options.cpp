@@ -1,0 +1,259 @@
+#include "core/batch_options.h"
+
+#include <algorithm>
+
+#include "core/encode_settings.h"
+#include "core/preset_rows.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Option
+{
+    Preset,
+    FrameRate,
+    VideoBitrate,
+    AudioBitrate,
+    SampleRate,
+    FrameSize,
+    Output,
+    Jobs,
+    SkipExisting,
+    DryRun,
+    Commands,
+    Quiet,
+    Help,
+    Version
+};
+
+struct OptionSpec
+{
+    const char16_t *name;
+    const char16_t *shortName;
+    Option option;
+    bool takesValue;
+};
+
+const OptionSpec Options[] = {
+    {u"--preset", nullptr, Option::Preset, true},
+    {u"--fps", nullptr, Option::FrameRate, true},
+    {u"--video-bitrate", nullptr, Option::VideoBitrate, true},
+    {u"--audio-bitrate", nullptr, Option::AudioBitrate, true},
+    {u"--sample-rate", nullptr, Option::SampleRate, true},
+    {u"--size", nullptr, Option::FrameSize, true},
+    {u"--output", u"-o", Option::Output, true},
+    {u"--jobs", u"-j", Option::Jobs, true},
+    {u"--skip-existing", nullptr, Option::SkipExisting, false},
+    {u"--dry-run", nullptr, Option::DryRun, false},
+    {u"--commands", nullptr, Option::Commands, false},
+    {u"--quiet", u"-q", Option::Quiet, false},
+    {u"--help", u"-h", Option::Help, false},
+    {u"--version", nullptr, Option::Version, false},
+};
+
+const OptionSpec *findOption(QStringView name)
+{
+    for (const OptionSpec &spec : Options) {
+        if (name == QStringView(spec.name) || (spec.shortName && name == QStringView(spec.shortName)))
+            return &spec;
+    }
+    return nullptr;
+}
+
+class Parser
+{
+public:
+    explicit Parser(BatchOptionsResult &result)
+        : m_result(result)
+    {}
+
+    // False when the value is refused; the error is set then.
+    bool take(const OptionSpec &spec, const QString &name, const QString &value)
+    {
+        BatchOptions &options = m_result.options;
+        switch (spec.option) {
+        case Option::Preset:
+            if (value.isEmpty())
+                return refuse(u"%1 にはプリセットの番号か名前を指定してください"_s.arg(name));
+            options.preset = value;
+            return true;
+        case Option::FrameRate:
+            return number(name, value, ParameterRange::FrameRateMin, ParameterRange::FrameRateMax,
+                          options.frameRate);
+        case Option::VideoBitrate:
+            return number(name, value, ParameterRange::VideoBitrateMin, ParameterRange::VideoBitrateMax,
+                          options.videoBitrate);
+        case Option::AudioBitrate:
+            return number(name, value, ParameterRange::AudioBitrateMin, ParameterRange::AudioBitrateMax,
+                          options.audioBitrate);
+        case Option::SampleRate:
+            return choice(name, value, {u"48000"_s, u"24000"_s}, options.sampleRate);
+        case Option::FrameSize:
+            return choice(name, value, {u"640x480"_s, u"720x480"_s}, options.frameSize);
+        case Option::Output:
+            if (value.isEmpty())
+                return refuse(u"%1 には保存先のフォルダを指定してください"_s.arg(name));
+            options.outputFolder = value;
+            return true;
+        case Option::Jobs:
+            return number(name, value, 1, BatchCommandLine::MaxJobs, options.jobs);
+        case Option::SkipExisting:
+            options.skipExisting = true;
+            return true;
+        case Option::DryRun:
+            options.dryRun = true;
+            return true;
+        case Option::Commands:
+            options.commands = true;
+            return true;
+        case Option::Quiet:
+            options.quiet = true;
+            return true;
+        case Option::Help:
+            options.help = true;
+            return true;
+        case Option::Version:
+            options.version = true;
+            return true;
+        }
+        return true;
+    }
+
+    bool refuse(const QString &message)
+    {
+        m_result.error = message;
+        return false;
+    }
+
+private:
+    bool number(const QString &name, const QString &value, int low, int high, std::optional<int> &target)
+    {
+        const std::optional<qint32> parsed = PresetRows::parseWholeNumber(value);
+        if (!parsed)
+            return refuse(u"%1 の値「%2」は整数ではありません"_s.arg(name, value));
+        const int limited = std::clamp(int(*parsed), low, high);
+        if (limited != *parsed) {
+            m_result.warnings.append(u"%1 %2 は範囲外 (%3〜%4) のため %5 にしました"_s.arg(name, value)
+                                         .arg(low)
+                                         .arg(high)
+                                         .arg(limited));
+        }
+        target = limited;
+        return true;
+    }
+
+    bool choice(const QString &name, const QString &value, const QStringList &choices,
+                std::optional<int> &target)
+    {
+        const qsizetype index = choices.indexOf(value);
+        if (index < 0)
+            return refuse(
+                u"%1 の値「%2」は使えません (%3 のどれか)"_s.arg(name, value, choices.join(u" / "_s)));
+        target = int(index);
+        return true;
+    }
+
+    BatchOptionsResult &m_result;
+};
+
+} // namespace
+
+namespace BatchCommandLine {
+
+BatchOptionsResult parse(const QStringList &arguments)
+{
+    BatchOptionsResult result;
+    Parser parser(result);
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        // "-" alone is a name like any other.
+        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-"_s) {
+            result.options.inputs.append(argument);
+            continue;
+        }
+        if (argument == u"--"_s) {
+            optionsEnded = true;
+            continue;
+        }
+        const qsizetype equals = argument.startsWith(u"--"_s) ? argument.indexOf(u'=') : -1;
+        const QString name = equals < 0 ? argument : argument.left(equals);
+        const OptionSpec *spec = findOption(name);
+        if (!spec) {
+            parser.refuse(u"不明なオプションです: %1"_s.arg(name));
+            return result;
+        }
+        QString value;
+        if (!spec->takesValue) {
+            if (equals >= 0) {
+                parser.refuse(u"%1 は値をとりません"_s.arg(name));
+                return result;
+            }
+        } else if (equals >= 0) {
+            value = argument.mid(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments.at(++i);
+        } else {
+            parser.refuse(u"%1 には値が必要です"_s.arg(name));
+            return result;
+        }
+        if (!parser.take(*spec, name, value))
+            return result;
+    }
+    const BatchOptions &options = result.options;
+    if (options.help || options.version)
+        return result;
+    if (options.dryRun && options.commands)
+        parser.refuse(u"--dry-run と --commands は一緒には使えません"_s);
+    else if (options.inputs.isEmpty())
+        parser.refuse(u"変換するファイルかフォルダを指定してください"_s);
+    return result;
+}
+
+QString usage()
+{
+    return uR"(使い方: tevaro-batch [オプション] ファイル|フォルダ...
+
+ファイルを Motion-JPEG の AVI に変換します。フォルダはその下のすべてを (どの深さでも)
+大文字小文字を区別しない名前順で変換します。プリセットとパラメータは、ウィンドウが
+最後に使った設定 (profile.txt と Tevaro.ini) から始まり、次のオプションで上書きできます。
+Tevaro.ini には書き込みません。
+
+  --preset N|名前        プリセット (N は profile.txt の N 行目、または 1 列目の名前)
+  --fps N                フレームレート (1〜30)
+  --video-bitrate N      映像ビットレート kbps (512〜8000)
+  --audio-bitrate N      音声ビットレート kbps (64〜320)
+  --sample-rate R        サンプルレート 48000 または 24000
+  --size WxH             フレームサイズ 640x480 (4:3) または 720x480 (16:9)
+  -o, --output DIR       保存先フォルダ
+  -j, --jobs N           同時に変換するファイルの数 (既定: CPU コア数)
+  --skip-existing        出力がすでにあるファイルは変換せず、スキップとして一覧に出す
+  --dry-run              変換せず、各ファイルのコマンドラインを表示する
+  --commands             変換せず、シェル用に引用した 1 行 1 コマンドを表示する
+                         (xargs -P や GNU parallel に渡せます)
+  -q, --quiet            進行状況を表示しない
+  -h, --help             この説明を表示する
+  --version              バージョンを表示する
+  --                     これ以降の引数はすべてファイル名として扱う
+
+終了コード: 0 すべて変換 (またはスキップ)、1 失敗または安全のためスキップしたファイルあり、
+2 使い方の誤り、130 Ctrl+C で中止、143 SIGTERM で中止
+)"_s;
+}
+
+std::optional<int> findPresetRow(const QStringList &rows, const QString &spec)
+{
+    if (const std::optional<qint32> number = PresetRows::parseWholeNumber(spec)) {
+        if (*number >= 1 && *number <= rows.size())
+            return int(*number);
+        return std::nullopt;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (PresetRows::splitPresetRow(rows.at(i)).value(0) == spec)
+            return int(i + 1);
+    }
+    return std::nullopt;
+}
+
+} // namespace BatchCommandLine
