@@ -2,6 +2,9 @@
 
 #include <iterator>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "core/ini_file.h"
 #include "core/job_controls.h"
 #include "core/preset_rows.h"
@@ -56,6 +59,9 @@ void saveSettings(const QString &iniPath, const JobControls &controls)
     for (const IntegerKey &key : IntegerKeys)
         ini.writeInt(key.section, key.key, (controls.*key.get)());
     ini.writeString(FolderSection, FolderKey, controls.outputFolder());
+    // The first save of an installed program makes its folder in the user's config folder; a
+    // folder that cannot be made fails in save() with the file's name.
+    QDir().mkpath(QFileInfo(iniPath).absolutePath());
     ini.save();
 }
 

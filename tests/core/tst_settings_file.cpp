@@ -33,6 +33,7 @@ private slots:
     void brokenPresetStopsRestore();
     void saveKeepsForeignContent();
     void saveAndRestoreAgain();
+    void firstSaveMakesFolder();
     void unwritableFile_data();
     void unwritableFile();
 
@@ -219,6 +220,18 @@ void TestSettingsFile::saveAndRestoreAgain()
     QCOMPARE(second.audioBitrateValue, first.audioBitrateValue);
     QCOMPARE(second.frameSizeValue, first.frameSizeValue);
     QCOMPARE(second.folder, first.folder);
+}
+
+void TestSettingsFile::firstSaveMakesFolder()
+{
+    // An installed program's first close: neither the config folder nor its own folder exists.
+    const QString path = m_dir->filePath(u"config/tevaro/Tevaro.ini"_s);
+    FakeJobControls controls({Row1});
+    controls.folder = u"/videos"_s;
+    SettingsFile::saveSettings(path, controls);
+    FakeJobControls restored({Row1});
+    SettingsFile::restoreSettings(path, restored, ProgramDir);
+    QCOMPARE(restored.folder, u"/videos"_s);
 }
 
 void TestSettingsFile::unwritableFile_data()
