@@ -85,7 +85,7 @@ bool BatchDriver::start(const QStringList &inputs, const EncodeSettings &setting
     m_failures.clear();
     m_startFailure.clear();
     m_keepOutput = true;
-    m_state = State::Ending; // busy, with no run to cancel yet
+    m_state = State::Starting;
 
     guarded([&] {
         m_view->setMaximum(int(inputs.size()));
@@ -263,6 +263,7 @@ void BatchDriver::cancel()
             else
                 cancelFailed();
             return;
+        case State::Starting:
         case State::Ending:
             cancelFailed();
             return;

@@ -54,6 +54,7 @@ private:
     enum class State
     {
         Idle,
+        Starting,
         AwaitingThumbnail,
         Encoding,
         Ending

@@ -1,17 +1,33 @@
 #pragma once
 
+#include <algorithm>
+
 #include <QString>
+
+/// The picture size of the output.
+enum class FrameSize
+{
+    Standard, ///< 640x480, aspect 4:3
+    Wide,     ///< 720x480, aspect 16:9
+};
+
+/// The audio sample rate of the output.
+enum class SampleRate
+{
+    Hz48000,
+    Hz24000,
+};
 
 /// The conversion parameters, read from the main window's controls when a batch item starts.
 struct EncodeSettings
 {
-    int frameSize = 0;       ///< 0 = 640x480 (4:3), 1 = 720x480 (16:9)
+    FrameSize frameSize = FrameSize::Standard;
     QString videoCodec;      ///< the codec list's selected item, e.g. "MJPEG"
     int videoBitrate = 2048; ///< kbps, 512..8000
     int frameRate = 30;      ///< fps, 1..30
     int audioBitrate = 128;  ///< kbps, 64..320
-    int sampleRate = 0;      ///< 0 = 48000 Hz, 1 = 24000 Hz
-    QString outputFolder;    ///< the output-folder text, unchanged
+    SampleRate sampleRate = SampleRate::Hz48000;
+    QString outputFolder; ///< the output-folder text, unchanged
 
     friend bool operator==(const EncodeSettings &, const EncodeSettings &) = default;
 };
@@ -21,6 +37,25 @@ namespace ParameterRange {
 inline constexpr int FrameRateMin = 1, FrameRateMax = 30, FrameRateDefault = 30;
 inline constexpr int VideoBitrateMin = 512, VideoBitrateMax = 8000, VideoBitrateDefault = 2048;
 inline constexpr int AudioBitrateMin = 64, AudioBitrateMax = 320, AudioBitrateDefault = 128;
-inline constexpr int SampleRateMin = 0, SampleRateMax = 1, SampleRateDefault = 0;
-inline constexpr int FrameSizeMin = 0, FrameSizeMax = 1, FrameSizeDefault = 0;
 } // namespace ParameterRange
+
+/// The frame size and sample rate as slider positions and settings-file numbers: 0 for the
+/// first value, 1 for the second; a number beyond an end becomes that end.
+namespace ChoicePosition {
+inline int of(FrameSize size)
+{
+    return size == FrameSize::Wide ? 1 : 0;
+}
+inline int of(SampleRate rate)
+{
+    return rate == SampleRate::Hz24000 ? 1 : 0;
+}
+inline FrameSize frameSizeAt(int position)
+{
+    return std::clamp(position, 0, 1) == 1 ? FrameSize::Wide : FrameSize::Standard;
+}
+inline SampleRate sampleRateAt(int position)
+{
+    return std::clamp(position, 0, 1) == 1 ? SampleRate::Hz24000 : SampleRate::Hz48000;
+}
+} // namespace ChoicePosition

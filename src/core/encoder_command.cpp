@@ -21,7 +21,7 @@ QString asciiLower(const QString &text)
 // one-line rendering are made from this one list, so they cannot drift apart.
 QStringList encodeOptions(const EncodeSettings &settings)
 {
-    const bool wide = settings.frameSize == 1;
+    const bool wide = settings.frameSize == FrameSize::Wide;
     return {u"-y"_s,
             u"-flags"_s,
             u"bitexact"_s,
@@ -40,7 +40,7 @@ QStringList encodeOptions(const EncodeSettings &settings)
             u"-ab"_s,
             QString::number(settings.audioBitrate) + u'k',
             u"-ar"_s,
-            settings.sampleRate == 1 ? u"24000"_s : u"48000"_s,
+            settings.sampleRate == SampleRate::Hz24000 ? u"24000"_s : u"48000"_s,
             u"-f"_s,
             u"avi"_s};
 }

@@ -9,25 +9,20 @@
 #include <unistd.h>
 #endif
 
-#include "core/preset_rows.h"
 #include "core/tevaro_error.h"
+#include "core/text_rules.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 QStringView trimBlanks(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
+    while (begin < end && TextRules::isSpaceOrTab(text.at(begin)))
         ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
+    while (end > begin && TextRules::isSpaceOrTab(text.at(end - 1)))
         --end;
     return text.sliced(begin, end - begin);
 }
@@ -106,22 +101,9 @@ IniFile::IniFile(QString path)
         m_unreadable = file.exists();
         return;
     }
-    const QString text = PresetRows::decodeText(file.readAll());
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        const qsizetype breakLength = c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n' ? 2 : 1;
-        const QString ending = text.mid(i, breakLength);
-        if (m_lines.isEmpty())
-            m_newline = ending;
-        m_lines.append({text.mid(start, i - start), ending});
-        i += breakLength - 1;
-        start = i + 1;
-    }
-    if (start < text.size())
-        m_lines.append({text.mid(start), QString()});
+    m_lines = TextRules::splitLines(TextRules::decodeText(file.readAll()));
+    if (!m_lines.isEmpty() && !m_lines.first().ending.isEmpty())
+        m_newline = m_lines.first().ending;
 }
 
 std::optional<IniFile::Section> IniFile::findSection(QStringView name) const
@@ -171,7 +153,7 @@ QString IniFile::readString(QStringView section, QStringView key, const QString 
 
 int IniFile::readInt(QStringView section, QStringView key, int defaultValue) const
 {
-    const auto number = PresetRows::parseWholeNumber(value(section, key).value_or(QString()));
+    const auto number = TextRules::parseWholeNumber(value(section, key).value_or(QString()));
     return number.value_or(defaultValue);
 }
 

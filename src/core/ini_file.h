@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "core/text_rules.h"
+
 /// A Windows private-profile ("INI") file, read whole when constructed and written whole by save().
 ///
 /// Reading: a missing file has no keys; section and key names match without regard to letter
@@ -30,7 +32,7 @@ public:
     std::optional<QString> value(QStringView section, QStringView key) const;
     /// The value's text, or defaultValue when the key is missing (a present empty value is empty).
     QString readString(QStringView section, QStringView key, const QString &defaultValue) const;
-    /// The value read as a whole number (PresetRows::parseWholeNumber), or defaultValue when the
+    /// The value read as a whole number (TextRules::parseWholeNumber), or defaultValue when the
     /// key is missing or holds no whole number.
     int readInt(QStringView section, QStringView key, int defaultValue) const;
 
@@ -47,11 +49,7 @@ public:
     void save() const;
 
 private:
-    struct Line
-    {
-        QString text;
-        QString ending; // "\r\n", "\r", "\n" or empty for a last line without a break
-    };
+    using Line = TextRules::Line;
     struct Section
     {
         qsizetype header; // index of the "[name]" line

@@ -12,7 +12,7 @@ public:
 
     virtual void setMaximum(int maximum) = 0;
     virtual void setPosition(int position) = 0;
-    /// Shows the view in its first state: no picture, the design names, "0KB -> 0KB".
+    /// Shows the view in its first state: no picture, the placeholder names, "0KB -> 0KB".
     virtual void showView() = 0;
     /// The name line, "input -> output".
     virtual void setNames(const QString &names) = 0;
@@ -41,7 +41,7 @@ public:
 
 namespace ProgressText {
 
-inline constexpr char16_t DesignNames[] = u"***.*** -> ***.***";
+inline constexpr char16_t PlaceholderNames[] = u"***.*** -> ***.***";
 inline constexpr char16_t InitialSizes[] = u"0KB -> 0KB";
 
 /// Whole KB of 1000 bytes, remainder dropped; a size below zero (unreadable file) gives 0.

@@ -6,31 +6,40 @@
 #include <QFileInfo>
 
 #include "core/ini_file.h"
-#include "core/job_controls.h"
 #include "core/preset_rows.h"
+#include "core/settings_controls.h"
 
 namespace SettingsFile {
 
 namespace {
 
-// The integer keys, in the order in which they are restored and saved.
+// The integer keys, in the order in which they are restored and saved. The frame size and the
+// sample rate are kept as their positions, 0 or 1.
 struct IntegerKey
 {
     QStringView section;
     QStringView key;
-    int (JobControls::*get)() const;
-    void (JobControls::*set)(int);
+    int (*get)(const SettingsControls &);
+    void (*set)(SettingsControls &, int);
 };
 
 const IntegerKey IntegerKeys[] = {
-    {u"SET", u"M_LEFT", &JobControls::windowLeft, &JobControls::setWindowLeft},
-    {u"SET", u"M_TOP", &JobControls::windowTop, &JobControls::setWindowTop},
-    {u"SET1", u"C0", &JobControls::presetIndex, &JobControls::setPresetIndex},
-    {u"SET1", u"C1", &JobControls::frameRate, &JobControls::setFrameRate},
-    {u"SET1", u"C2", &JobControls::videoBitrate, &JobControls::setVideoBitrate},
-    {u"SET1", u"C3", &JobControls::sampleRate, &JobControls::setSampleRate},
-    {u"SET1", u"C4", &JobControls::audioBitrate, &JobControls::setAudioBitrate},
-    {u"SET1", u"C5", &JobControls::frameSize, &JobControls::setFrameSize},
+    {u"SET", u"M_LEFT", [](const SettingsControls &c) { return c.windowLeft(); },
+     [](SettingsControls &c, int v) { c.setWindowLeft(v); }},
+    {u"SET", u"M_TOP", [](const SettingsControls &c) { return c.windowTop(); },
+     [](SettingsControls &c, int v) { c.setWindowTop(v); }},
+    {u"SET1", u"C0", [](const SettingsControls &c) { return c.presetIndex(); },
+     [](SettingsControls &c, int v) { c.setPresetIndex(v); }},
+    {u"SET1", u"C1", [](const SettingsControls &c) { return c.frameRate(); },
+     [](SettingsControls &c, int v) { c.setFrameRate(v); }},
+    {u"SET1", u"C2", [](const SettingsControls &c) { return c.videoBitrate(); },
+     [](SettingsControls &c, int v) { c.setVideoBitrate(v); }},
+    {u"SET1", u"C3", [](const SettingsControls &c) { return ChoicePosition::of(c.sampleRate()); },
+     [](SettingsControls &c, int v) { c.setSampleRate(ChoicePosition::sampleRateAt(v)); }},
+    {u"SET1", u"C4", [](const SettingsControls &c) { return c.audioBitrate(); },
+     [](SettingsControls &c, int v) { c.setAudioBitrate(v); }},
+    {u"SET1", u"C5", [](const SettingsControls &c) { return ChoicePosition::of(c.frameSize()); },
+     [](SettingsControls &c, int v) { c.setFrameSize(ChoicePosition::frameSizeAt(v)); }},
 };
 // The preset is applied right after its index is restored, so the values saved after it win.
 constexpr auto PresetKey = std::begin(IntegerKeys) + 2;
@@ -40,11 +49,11 @@ constexpr QStringView FolderKey = u"C11";
 
 } // namespace
 
-void restoreSettings(const QString &iniPath, JobControls &controls, const QString &programDir)
+void restoreSettings(const QString &iniPath, SettingsControls &controls, const QString &programDir)
 {
     const IniFile ini(iniPath);
     for (auto key = std::begin(IntegerKeys); key != std::end(IntegerKeys); ++key) {
-        (controls.*key->set)(ini.readInt(key->section, key->key, (controls.*key->get)()));
+        key->set(controls, ini.readInt(key->section, key->key, key->get(controls)));
         if (key == PresetKey)
             PresetRows::applySelectedPreset(controls);
     }
@@ -53,11 +62,11 @@ void restoreSettings(const QString &iniPath, JobControls &controls, const QStrin
         controls.setOutputFolder(programDir);
 }
 
-void saveSettings(const QString &iniPath, const JobControls &controls)
+void saveSettings(const QString &iniPath, const SettingsControls &controls)
 {
     IniFile ini(iniPath);
     for (const IntegerKey &key : IntegerKeys)
-        ini.writeInt(key.section, key.key, (controls.*key.get)());
+        ini.writeInt(key.section, key.key, key.get(controls));
     ini.writeString(FolderSection, FolderKey, controls.outputFolder());
     // The first save of an installed program makes its folder in the user's config folder; a
     // folder that cannot be made fails in save() with the file's name.

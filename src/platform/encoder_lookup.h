@@ -2,8 +2,8 @@
 
 #include "core/batch_platform.h"
 
-/// Finds the encoder the way the program search of the original system did: in the program's
-/// own folder first, then in the folders of PATH.
+/// Finds the encoder as a Windows program search does: in the program's own folder first, then
+/// in the folders of PATH.
 namespace EncoderLookup {
 
 /// "ffmpeg" ("ffmpeg.exe" on Windows).

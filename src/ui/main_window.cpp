@@ -10,7 +10,6 @@
 
 #include "core/batch_driver.h"
 #include "core/error_sink.h"
-#include "core/job_controls.h"
 #include "core/path_rules.h"
 #include "core/preset_rows.h"
 #include "core/settings_file.h"
@@ -25,6 +24,7 @@
 #include "ui/widgets/multi_column_combo_box.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/window_drag.h"
+#include "ui/window_settings_controls.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,50 +46,6 @@ QStringList localPaths(const QMimeData *mime)
 }
 
 } // namespace
-
-/// The window's controls as the preset and settings rules see them.
-class MainWindowControls : public JobControls
-{
-public:
-    explicit MainWindowControls(MainWindow &window)
-        : w(window)
-    {}
-
-    int windowLeft() const override { return w.x(); }
-    int windowTop() const override { return w.y(); }
-    void setWindowLeft(int left) override { w.move(left, w.y()); }
-    void setWindowTop(int top) override { w.move(w.x(), top); }
-
-    int presetRowCount() const override { return w.m_presetCombo->count(); }
-    QString presetRow(int index) const override { return w.m_presetCombo->row(index); }
-    int presetIndex() const override { return w.m_presetCombo->currentIndex(); }
-    void setPresetIndex(int index) override
-    {
-        w.m_presetCombo->setCurrentIndex(index >= 0 && index < w.m_presetCombo->count() ? index : -1);
-    }
-
-    int codecCount() const override { return w.m_codecList->count(); }
-    QString codecItem(int index) const override { return w.m_codecList->row(index); }
-    int codecIndex() const override { return w.m_codecList->currentIndex(); }
-    void setCodecIndex(int index) override { w.m_codecList->setCurrentIndex(index); }
-
-    int frameRate() const override { return w.m_frameRateBar->value(); }
-    void setFrameRate(int value) override { w.m_frameRateBar->setValue(value); }
-    int videoBitrate() const override { return w.m_videoBitrateBar->value(); }
-    void setVideoBitrate(int value) override { w.m_videoBitrateBar->setValue(value); }
-    int sampleRate() const override { return w.m_sampleRateSlider->value(); }
-    void setSampleRate(int value) override { w.m_sampleRateSlider->setValue(value); }
-    int audioBitrate() const override { return w.m_audioBitrateBar->value(); }
-    void setAudioBitrate(int value) override { w.m_audioBitrateBar->setValue(value); }
-    int frameSize() const override { return w.m_frameSizeSlider->value(); }
-    void setFrameSize(int value) override { w.m_frameSizeSlider->setValue(value); }
-
-    QString outputFolder() const override { return w.m_outputFolderEdit->text(); }
-    void setOutputFolder(const QString &folder) override { w.m_outputFolderEdit->setText(folder); }
-
-private:
-    MainWindow &w;
-};
 
 MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, DesktopLauncher &launcher,
                        QWidget *parent)
@@ -115,7 +71,9 @@ MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, Desktop
     buildParameterPanel();
     buildOutputArea();
     setTabOrderChain();
-    m_controls = std::make_unique<MainWindowControls>(*this);
+    m_controls = std::make_unique<WindowSettingsControls>(
+        SettingsWidgets{this, m_presetCombo, m_codecList, m_frameRateBar, m_videoBitrateBar,
+                        m_sampleRateSlider, m_audioBitrateBar, m_frameSizeSlider, m_outputFolderEdit});
     m_batchPlatform = std::make_unique<LocalBatchPlatform>(m_context.programDir);
     m_batch = std::make_unique<BatchDriver>(*m_batchPlatform, m_context.programDir);
     connect(m_batch.get(), &BatchDriver::runningChanged, this,
@@ -156,11 +114,12 @@ QString MainWindow::settingsPath() const
 
 void MainWindow::loadPresets()
 {
-    m_presetCombo->addRow(PresetRows::headerRow());
+    m_presetCombo->addRow(PresetRows::splitPresetRow(PresetRows::headerRow()));
     const QString profile = PathRules::join(m_context.programDir, u"profile.txt"_s, PathRules::nativeStyle());
     for (const QString &line : PresetRows::readPresetFile(profile))
-        m_presetCombo->addRow(line);
-    m_codecList->addRow(u"MJPEG"_s);
+        m_presetCombo->addRow(PresetRows::splitPresetRow(line));
+    for (const QString &line : PresetRows::codecRows())
+        m_codecList->addRow(PresetRows::splitPresetRow(line));
     m_presetCombo->setCurrentIndex(-1);
     m_codecList->setCurrentIndex(-1);
 }
@@ -299,15 +258,7 @@ void MainWindow::openInformationPage()
 
 EncodeSettings MainWindow::currentEncodeSettings() const
 {
-    EncodeSettings settings;
-    settings.frameSize = m_frameSizeSlider->value();
-    settings.videoCodec = m_codecList->currentCell(0);
-    settings.videoBitrate = m_videoBitrateBar->value();
-    settings.frameRate = m_frameRateBar->value();
-    settings.audioBitrate = m_audioBitrateBar->value();
-    settings.sampleRate = m_sampleRateSlider->value();
-    settings.outputFolder = m_outputFolderEdit->text();
-    return settings;
+    return m_controls->encodeSettings();
 }
 
 void MainWindow::startBatch()

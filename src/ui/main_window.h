@@ -16,8 +16,8 @@ class DesktopLauncher;
 class DigitBar;
 class ErrorSink;
 class FadeButton;
-class JobControls;
 class MultiColumnComboBox;
+class SettingsControls;
 class QListWidget;
 class QSlider;
 class WindowDrag;
@@ -92,7 +92,7 @@ private:
     bool m_startupDone = false;
     bool m_activationSeen = false;
     std::unique_ptr<WindowDrag> m_drag;
-    std::unique_ptr<JobControls> m_controls;
+    std::unique_ptr<SettingsControls> m_controls;
     // Destroyed in reverse order: the window before the batch it reads, the batch before its
     // platform.
     std::unique_ptr<LocalBatchPlatform> m_batchPlatform;
@@ -115,6 +115,4 @@ private:
     DigitBar *m_audioBitrateBar = nullptr;
     QSlider *m_sampleRateSlider = nullptr;
     QSlider *m_frameSizeSlider = nullptr;
-
-    friend class MainWindowControls;
 };

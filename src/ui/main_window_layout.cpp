@@ -86,7 +86,7 @@ QLabel *rangeLabel(QWidget *parent, const char *name, const QRect &geometry, con
     label->setFont(Look::gothic(11));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setTextColor(label, Look::Text);
-    // The substitute gothic runs wider than the original; keep the right edge, which lines up
+    // The substitute gothic runs wider than the Windows font; keep the right edge, which lines up
     // with the track bar's end, and widen to the left rather than cut the first digit off.
     const int needed = label->fontMetrics().horizontalAdvance(caption);
     if (needed > geometry.width())

@@ -66,7 +66,8 @@ ProgressWindow::ProgressWindow(BatchControl &batch, QWidget *parent)
     m_thumbnail->setGeometry(QRect(QPoint(6, 6), ThumbnailSize));
     m_thumbnail->setScaledContents(true);
 
-    m_namesLabel = makeInfoLabel(u"Label1"_s, QString::fromUtf16(ProgressText::DesignNames), 96, 20, this);
+    m_namesLabel =
+        makeInfoLabel(u"Label1"_s, QString::fromUtf16(ProgressText::PlaceholderNames), 96, 20, this);
     m_sizesLabel = makeInfoLabel(u"Label2"_s, QString::fromUtf16(ProgressText::InitialSizes), 96, 32, this);
     setLabelText(m_namesLabel, m_namesLabel->text());
     setLabelText(m_sizesLabel, m_sizesLabel->text());
@@ -130,7 +131,7 @@ void ProgressWindow::setPosition(int position)
 void ProgressWindow::showView()
 {
     clearThumbnail();
-    setLabelText(m_namesLabel, QString::fromUtf16(ProgressText::DesignNames));
+    setLabelText(m_namesLabel, QString::fromUtf16(ProgressText::PlaceholderNames));
     setLabelText(m_sizesLabel, QString::fromUtf16(ProgressText::InitialSizes));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

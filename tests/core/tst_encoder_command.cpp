@@ -175,8 +175,8 @@ void TestEncoderCommand::encodeOptions()
     QFETCH(QString, options);
 
     EncodeSettings settings;
-    settings.frameSize = frameSize;
-    settings.sampleRate = sampleRate;
+    settings.frameSize = ChoicePosition::frameSizeAt(frameSize);
+    settings.sampleRate = ChoicePosition::sampleRateAt(sampleRate);
     settings.frameRate = frameRate;
     settings.videoBitrate = videoBitrate;
     settings.audioBitrate = audioBitrate;

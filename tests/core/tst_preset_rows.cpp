@@ -5,7 +5,7 @@
 
 #include "core/preset_rows.h"
 #include "core/tevaro_error.h"
-#include "support/fake_job_controls.h"
+#include "support/logging_settings_values.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,17 +34,11 @@ class TestPresetRows : public QObject
     Q_OBJECT
 
 private slots:
-    void parseWholeNumber_data();
-    void parseWholeNumber();
     void splitPresetRow_data();
     void splitPresetRow();
     void headerRowFields();
     void numberBeforeUnit_data();
     void numberBeforeUnit();
-    void splitLines_data();
-    void splitLines();
-    void decodeText_data();
-    void decodeText();
     void readPresetFile_data();
     void readPresetFile();
     void readPresetFileFailure_data();
@@ -55,68 +49,6 @@ private slots:
     void codecSearch_data();
     void codecSearch();
 };
-
-void TestPresetRows::parseWholeNumber_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("valid");
-    QTest::addColumn<int>("value");
-
-    QTest::newRow("decimal") << u"30"_s << true << 30;
-    QTest::newRow("zero") << u"0"_s << true << 0;
-    QTest::newRow("leading zeros") << u"0030"_s << true << 30;
-    QTest::newRow("leading spaces") << u"   42"_s << true << 42;
-    QTest::newRow("plus") << u"+7"_s << true << 7;
-    QTest::newRow("minus") << u"-7"_s << true << -7;
-    QTest::newRow("spaces then sign") << u"  -1"_s << true << -1;
-    QTest::newRow("int max") << u"2147483647"_s << true << 2147483647;
-    QTest::newRow("int min") << u"-2147483648"_s << true << int(-2147483648LL);
-    QTest::newRow("above int max") << u"2147483648"_s << false << 0;
-    QTest::newRow("below int min") << u"-2147483649"_s << false << 0;
-    QTest::newRow("huge") << u"99999999999999999999999"_s << false << 0;
-    QTest::newRow("dollar hex") << u"$1E"_s << true << 30;
-    QTest::newRow("x hex") << u"x1e"_s << true << 30;
-    QTest::newRow("X hex") << u"X1E"_s << true << 30;
-    QTest::newRow("0x hex") << u"0x1E"_s << true << 30;
-    QTest::newRow("0X hex") << u"0X1e"_s << true << 30;
-    QTest::newRow("hex all ones") << u"$FFFFFFFF"_s << true << -1;
-    QTest::newRow("hex sign bit") << u"$80000000"_s << true << int(-2147483648LL);
-    QTest::newRow("hex leading zeros") << u"$000000001"_s << true << 1;
-    QTest::newRow("hex over 32 bits") << u"$100000000"_s << false << 0;
-    QTest::newRow("spaces then hex") << u"  0x10"_s << true << 16;
-    QTest::newRow("negated hex") << u"-$10"_s << true << -16;
-    QTest::newRow("negated hex pattern") << u"-$FFFFFFFF"_s << true << 1;
-    QTest::newRow("empty") << QString() << false << 0;
-    QTest::newRow("spaces only") << u"   "_s << false << 0;
-    QTest::newRow("sign only") << u"-"_s << false << 0;
-    QTest::newRow("two signs") << u"--1"_s << false << 0;
-    QTest::newRow("space after sign") << u"- 1"_s << false << 0;
-    QTest::newRow("prefix only") << u"$"_s << false << 0;
-    QTest::newRow("0x only") << u"0x"_s << false << 0;
-    QTest::newRow("x only") << u"x"_s << false << 0;
-    QTest::newRow("bad hex digit") << u"$1G"_s << false << 0;
-    QTest::newRow("hex with space") << u"$ 1"_s << false << 0;
-    QTest::newRow("trailing space") << u"30 "_s << false << 0;
-    QTest::newRow("leading tab") << u"\t30"_s << false << 0;
-    QTest::newRow("leading full-width space") << u"\u300030"_s << false << 0;
-    QTest::newRow("fraction") << u"29.97"_s << false << 0;
-    QTest::newRow("unit") << u"30fps"_s << false << 0;
-    QTest::newRow("exponent") << u"1e3"_s << false << 0;
-    QTest::newRow("full-width digits") << u"３０"_s << false << 0;
-    QTest::newRow("arabic-indic digits") << u"\u0663\u0660"_s << false << 0;
-    QTest::newRow("0 then dollar") << u"0$1"_s << false << 0;
-}
-
-void TestPresetRows::parseWholeNumber()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, valid);
-    QFETCH(int, value);
-    const std::optional<qint32> result = PresetRows::parseWholeNumber(text);
-    QCOMPARE(result.has_value(), valid);
-    if (valid)
-        QCOMPARE(*result, value);
-}
 
 void TestPresetRows::splitPresetRow_data()
 {
@@ -217,57 +149,6 @@ void TestPresetRows::numberBeforeUnit()
     } catch (const TevaroError &e) {
         QCOMPARE(e.message(), error);
     }
-}
-
-void TestPresetRows::splitLines_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("lines");
-
-    QTest::newRow("empty") << QString() << QStringList();
-    QTest::newRow("no break") << u"a"_s << QStringList{u"a"_s};
-    QTest::newRow("crlf") << u"a\r\nb\r\nc"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
-    QTest::newRow("final break") << u"a\r\nb\r\nc\r\n"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
-    QTest::newRow("two final breaks")
-        << u"a\r\nb\r\nc\r\n\r\n"_s << QStringList{u"a"_s, u"b"_s, u"c"_s, QString()};
-    QTest::newRow("lone lf") << u"a\nb\n"_s << QStringList{u"a"_s, u"b"_s};
-    QTest::newRow("lone cr") << u"a\rb\r"_s << QStringList{u"a"_s, u"b"_s};
-    QTest::newRow("lf then cr") << u"a\n\rb"_s << QStringList{u"a"_s, QString(), u"b"_s};
-    QTest::newRow("mixed") << u"a\rb\nc\r\nd"_s << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s};
-    QTest::newRow("empty lines inside") << u"\n\na"_s << QStringList{QString(), QString(), u"a"_s};
-    QTest::newRow("only a break") << u"\r\n"_s << QStringList{QString()};
-    QTest::newRow("blanks kept") << u"  a ,b  \n"_s << QStringList{u"  a ,b  "_s};
-}
-
-void TestPresetRows::splitLines()
-{
-    QFETCH(QString, text);
-    QFETCH(QStringList, lines);
-    QCOMPARE(PresetRows::splitLines(text), lines);
-}
-
-void TestPresetRows::decodeText_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("ascii") << QByteArray("a,b") << u"a,b"_s;
-    QTest::newRow("utf-8") << u"標準 ソース"_s.toUtf8() << u"標準 ソース"_s;
-    QTest::newRow("utf-8 bom skipped") << QByteArray("\xEF\xBB\xBF"
-                                                     "a")
-                                       << u"a"_s;
-    // ソ is 83 5C in Shift-JIS: its second byte is a backslash.
-    QTest::newRow("shift-jis") << QByteArray("\x95\x57\x8F\x80,\x83\x5C\x81\x5B\x83\x58") << u"標準,ソース"_s;
-    QTest::newRow("half-width katakana") << QByteArray("\xBB\xB2\xBD\xDE") << u"ｻｲｽﾞ"_s;
-    // E6 A8 starts a three-byte UTF-8 sequence that never ends; in Shift-JIS it is one kanji.
-    QTest::newRow("utf-8 cut off at the end") << QByteArray("a\xE6\xA8") << u"a\u8B93"_s;
-}
-
-void TestPresetRows::decodeText()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
-    QCOMPARE(PresetRows::decodeText(bytes), text);
 }
 
 void TestPresetRows::readPresetFile_data()
@@ -392,13 +273,13 @@ void TestPresetRows::applySelectedPreset()
     QFETCH(int, audioBitrate);
     QFETCH(QString, error);
 
-    FakeJobControls controls(lines);
-    controls.presetSelection = index;
-    controls.frameSizeValue = 1;
-    controls.frameRateValue = 15;
-    controls.videoBitrateValue = 1000;
-    controls.sampleRateValue = 1;
-    controls.audioBitrateValue = 96;
+    LoggingSettingsValues controls(lines);
+    controls.setPresetIndex(index);
+    controls.setFrameSize(ChoicePosition::frameSizeAt(1));
+    controls.setFrameRate(15);
+    controls.setVideoBitrate(1000);
+    controls.setSampleRate(ChoicePosition::sampleRateAt(1));
+    controls.setAudioBitrate(96);
 
     QString message;
     try {
@@ -408,17 +289,17 @@ void TestPresetRows::applySelectedPreset()
     }
     QCOMPARE(message, error);
     QCOMPARE(controls.presetIndex(), selected);
-    QCOMPARE(controls.frameSize(), frameSize);
+    QCOMPARE(ChoicePosition::of(controls.frameSize()), frameSize);
     QCOMPARE(controls.codecIndex(), codec);
     QCOMPARE(controls.frameRate(), frameRate);
     QCOMPARE(controls.videoBitrate(), videoBitrate);
-    QCOMPARE(controls.sampleRate(), sampleRate);
+    QCOMPARE(ChoicePosition::of(controls.sampleRate()), sampleRate);
     QCOMPARE(controls.audioBitrate(), audioBitrate);
 }
 
 void TestPresetRows::applyStepsInOrder()
 {
-    FakeJobControls controls({StandardRow});
+    LoggingSettingsValues controls({StandardRow});
     PresetRows::applySelectedPreset(controls);
     QCOMPARE(controls.log, (QStringList{u"preset=1"_s, u"frameSize=0"_s, u"codec=0"_s, u"frameRate=30"_s,
                                         u"videoBitrate=2048"_s, u"sampleRate=0"_s, u"audioBitrate=128"_s}));
@@ -442,10 +323,10 @@ void TestPresetRows::codecSearch()
 {
     QFETCH(QString, field);
     QFETCH(int, codec);
-    FakeJobControls controls(
-        {row(u"640x480"_s, u"\""_s + field + u'"', u"30fps"_s, u"2048kbps"_s, u"48000Hz"_s, u"128kbps"_s)});
-    controls.codecs = QStringList{u"MJPEG"_s, u"XVID"_s, u"MPEG4"_s};
-    controls.codecSelection = 1;
+    LoggingSettingsValues controls(
+        {row(u"640x480"_s, u"\""_s + field + u'"', u"30fps"_s, u"2048kbps"_s, u"48000Hz"_s, u"128kbps"_s)},
+        {u"MJPEG"_s, u"XVID"_s, u"MPEG4"_s});
+    controls.setCodecIndex(1);
     PresetRows::applySelectedPreset(controls);
     QCOMPARE(controls.codecIndex(), codec);
 }

@@ -5,14 +5,14 @@
 
 #include "core/settings_file.h"
 #include "core/tevaro_error.h"
-#include "support/fake_job_controls.h"
 #include "support/file_bytes.h"
+#include "support/logging_settings_values.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Row 1 differs from the design values everywhere; row 2 is another preset.
+// Row 1 differs from the default values everywhere; row 2 is another preset.
 const QString Row1 = u"\"Wide\",AVI,720x480,MJPEG,25fps,4000kbps,PCM,24000Hz,256kbps"_s;
 const QString Row2 = u"Small,AVI,640x480,MJPEG,10fps,1000kbps,PCM,48000Hz,96kbps"_s;
 const QString ProgramDir = u"/opt/tevaro"_s;
@@ -51,18 +51,18 @@ void TestSettingsFile::init()
 
 void TestSettingsFile::firstRunWithoutFile()
 {
-    FakeJobControls controls({Row1, Row2});
+    LoggingSettingsValues controls({Row1, Row2});
     SettingsFile::restoreSettings(m_path, controls, ProgramDir);
-    QCOMPARE(controls.left, 20);
-    QCOMPARE(controls.top, 20);
-    QCOMPARE(controls.presetSelection, 1);
-    QCOMPARE(controls.codecSelection, 0);
-    QCOMPARE(controls.frameRateValue, 25);
-    QCOMPARE(controls.videoBitrateValue, 4000);
-    QCOMPARE(controls.sampleRateValue, 1);
-    QCOMPARE(controls.audioBitrateValue, 256);
-    QCOMPARE(controls.frameSizeValue, 1);
-    QCOMPARE(controls.folder, ProgramDir);
+    QCOMPARE(controls.windowLeft(), 20);
+    QCOMPARE(controls.windowTop(), 20);
+    QCOMPARE(controls.presetIndex(), 1);
+    QCOMPARE(controls.codecIndex(), 0);
+    QCOMPARE(controls.frameRate(), 25);
+    QCOMPARE(controls.videoBitrate(), 4000);
+    QCOMPARE(ChoicePosition::of(controls.sampleRate()), 1);
+    QCOMPARE(controls.audioBitrate(), 256);
+    QCOMPARE(ChoicePosition::of(controls.frameSize()), 1);
+    QCOMPARE(controls.outputFolder(), ProgramDir);
     QVERIFY(!QFile::exists(m_path));
 
     SettingsFile::saveSettings(m_path, controls);
@@ -75,7 +75,7 @@ void TestSettingsFile::restoreOrder()
 {
     QVERIFY(writeBytes(m_path, "[SET]\nM_LEFT=100\nM_TOP=200\n[SET1]\nC0=2\nC1=5\nC2=600\nC3=1\nC4=70\nC5=1\n"
                                "[SET2]\nC11=/videos\n"));
-    FakeJobControls controls({Row1, Row2});
+    LoggingSettingsValues controls({Row1, Row2});
     SettingsFile::restoreSettings(m_path, controls, ProgramDir);
     // Row 2 is applied between the preset index and the saved values, which therefore win.
     QCOMPARE(controls.log,
@@ -131,14 +131,14 @@ void TestSettingsFile::restoredValues()
     QFETCH(QString, folder);
 
     QVERIFY(writeBytes(m_path, ini));
-    FakeJobControls controls({Row1, Row2});
+    LoggingSettingsValues controls({Row1, Row2});
     SettingsFile::restoreSettings(m_path, controls, ProgramDir);
-    QCOMPARE(controls.left, left);
-    QCOMPARE(controls.presetSelection, preset);
-    QCOMPARE(controls.frameRateValue, frameRate);
-    QCOMPARE(controls.sampleRateValue, sampleRate);
-    QCOMPARE(controls.frameSizeValue, frameSize);
-    QCOMPARE(controls.folder, folder);
+    QCOMPARE(controls.windowLeft(), left);
+    QCOMPARE(controls.presetIndex(), preset);
+    QCOMPARE(controls.frameRate(), frameRate);
+    QCOMPARE(ChoicePosition::of(controls.sampleRate()), sampleRate);
+    QCOMPARE(ChoicePosition::of(controls.frameSize()), frameSize);
+    QCOMPARE(controls.outputFolder(), folder);
 }
 
 void TestSettingsFile::brokenPresetStopsRestore_data()
@@ -161,31 +161,31 @@ void TestSettingsFile::brokenPresetStopsRestore()
 
     QVERIFY(writeBytes(m_path, "[SET]\nM_LEFT=100\nM_TOP=200\n[SET1]\nC0=1\nC1=5\nC2=600\nC3=1\nC4=70\nC5=1\n"
                                "[SET2]\nC11=/videos\n"));
-    FakeJobControls controls(rows);
+    LoggingSettingsValues controls(rows);
     try {
         SettingsFile::restoreSettings(m_path, controls, ProgramDir);
         QFAIL("no error raised");
     } catch (const TevaroError &e) {
         QCOMPARE(e.message(), u"'' は整数ではありません"_s);
     }
-    QCOMPARE(controls.left, 100);
-    QCOMPARE(controls.top, 200);
-    QCOMPARE(controls.frameSizeValue, frameSize);
-    QCOMPARE(controls.codecSelection, codec);
-    QCOMPARE(controls.frameRateValue, 30);
-    QCOMPARE(controls.videoBitrateValue, 2048);
-    QCOMPARE(controls.sampleRateValue, 0);
-    QCOMPARE(controls.audioBitrateValue, 128);
-    QCOMPARE(controls.folder, QString());
+    QCOMPARE(controls.windowLeft(), 100);
+    QCOMPARE(controls.windowTop(), 200);
+    QCOMPARE(ChoicePosition::of(controls.frameSize()), frameSize);
+    QCOMPARE(controls.codecIndex(), codec);
+    QCOMPARE(controls.frameRate(), 30);
+    QCOMPARE(controls.videoBitrate(), 2048);
+    QCOMPARE(ChoicePosition::of(controls.sampleRate()), 0);
+    QCOMPARE(controls.audioBitrate(), 128);
+    QCOMPARE(controls.outputFolder(), QString());
 }
 
 void TestSettingsFile::saveKeepsForeignContent()
 {
     QVERIFY(writeBytes(m_path, "; mine\r\n[Mine]\r\nkey=value\r\n\r\n[set1]\r\nc2=1\r\nOwn=1\r\n"));
-    FakeJobControls controls({Row1});
-    controls.left = -8;
-    controls.top = 40;
-    controls.folder = u"D:\\out"_s;
+    LoggingSettingsValues controls({Row1});
+    controls.setWindowLeft(-8);
+    controls.setWindowTop(40);
+    controls.setOutputFolder(u"D:\\out"_s);
     SettingsFile::saveSettings(m_path, controls);
     QCOMPARE(readBytes(m_path),
              QByteArray("; mine\r\n[Mine]\r\nkey=value\r\n\r\n"
@@ -196,30 +196,30 @@ void TestSettingsFile::saveKeepsForeignContent()
 
 void TestSettingsFile::saveAndRestoreAgain()
 {
-    FakeJobControls first({Row1, Row2});
+    LoggingSettingsValues first({Row1, Row2});
     SettingsFile::restoreSettings(m_path, first, ProgramDir);
-    first.left = 321;
-    first.top = 123;
-    first.presetSelection = 2;
-    first.frameRateValue = 12;
-    first.videoBitrateValue = 7000;
-    first.sampleRateValue = 0;
-    first.audioBitrateValue = 320;
-    first.frameSizeValue = 1;
-    first.folder = u"/home/u/動画 $x `y`"_s;
+    first.setWindowLeft(321);
+    first.setWindowTop(123);
+    first.setPresetIndex(2);
+    first.setFrameRate(12);
+    first.setVideoBitrate(7000);
+    first.setSampleRate(ChoicePosition::sampleRateAt(0));
+    first.setAudioBitrate(320);
+    first.setFrameSize(ChoicePosition::frameSizeAt(1));
+    first.setOutputFolder(u"/home/u/動画 $x `y`"_s);
     SettingsFile::saveSettings(m_path, first);
 
-    FakeJobControls second({Row1, Row2});
+    LoggingSettingsValues second({Row1, Row2});
     SettingsFile::restoreSettings(m_path, second, ProgramDir);
-    QCOMPARE(second.left, first.left);
-    QCOMPARE(second.top, first.top);
-    QCOMPARE(second.presetSelection, first.presetSelection);
-    QCOMPARE(second.frameRateValue, first.frameRateValue);
-    QCOMPARE(second.videoBitrateValue, first.videoBitrateValue);
-    QCOMPARE(second.sampleRateValue, first.sampleRateValue);
-    QCOMPARE(second.audioBitrateValue, first.audioBitrateValue);
-    QCOMPARE(second.frameSizeValue, first.frameSizeValue);
-    QCOMPARE(second.folder, first.folder);
+    QCOMPARE(second.windowLeft(), first.windowLeft());
+    QCOMPARE(second.windowTop(), first.windowTop());
+    QCOMPARE(second.presetIndex(), first.presetIndex());
+    QCOMPARE(second.frameRate(), first.frameRate());
+    QCOMPARE(second.videoBitrate(), first.videoBitrate());
+    QCOMPARE(ChoicePosition::of(second.sampleRate()), ChoicePosition::of(first.sampleRate()));
+    QCOMPARE(second.audioBitrate(), first.audioBitrate());
+    QCOMPARE(ChoicePosition::of(second.frameSize()), ChoicePosition::of(first.frameSize()));
+    QCOMPARE(second.outputFolder(), first.outputFolder());
 }
 
 void TestSettingsFile::firstSaveMakesFolder()
@@ -249,7 +249,7 @@ void TestSettingsFile::unwritableFile()
     QVERIFY(writeBytes(m_dir->filePath(u"file"_s), "[SET]\nM_LEFT=1\n"));
     const QString path = m_dir->filePath(name);
 
-    FakeJobControls controls({Row1});
+    LoggingSettingsValues controls({Row1});
     try {
         SettingsFile::saveSettings(path, controls);
         QFAIL("no error raised");

@@ -126,10 +126,10 @@ private:
                                    int sampleRate = 1)
     {
         EncodeSettings settings;
-        settings.frameSize = frameSize;
+        settings.frameSize = ChoicePosition::frameSizeAt(frameSize);
         settings.videoCodec = u"MJPEG"_s;
         settings.frameRate = frameRate;
-        settings.sampleRate = sampleRate;
+        settings.sampleRate = ChoicePosition::sampleRateAt(sampleRate);
         settings.outputFolder = folder;
         return settings;
     }

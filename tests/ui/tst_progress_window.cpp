@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(child<QLabel>(window, u"Label2"_s)->text(), text);
     }
 
-    // Until the first tick the line shows the design text, also when the window is shown again.
+    // Until the first tick the line shows the placeholder text, also when the window is shown again.
     void sizesAppearWithThePoll()
     {
         QTemporaryDir dir;

@@ -48,7 +48,7 @@ struct PresetWindow
     {
         // One-letter cells, so that the right end of every cell shows its background.
         for (int i = 0; i < count; ++i)
-            box->addRow(u"p%1,a,b,c,d,e,f,g,h"_s.arg(i));
+            box->addRow({u"p%1"_s.arg(i), u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s, u"h"_s});
     }
 };
 
@@ -75,8 +75,8 @@ void TestMultiColumnComboBox::addingRowsSelectsNothing()
 {
     MultiColumnComboBox box;
     QSignalSpy indexChanges(&box, &QComboBox::currentIndexChanged);
-    box.addRow(u",[拡張子],[ｻｲｽﾞ]"_s);
-    box.addRow(u"HD,avi,720x480"_s);
+    box.addRow({QString(), u"[拡張子]"_s, u"[ｻｲｽﾞ]"_s});
+    box.addRow({u"HD"_s, u"avi"_s, u"720x480"_s});
     QCOMPARE(box.count(), 2);
     QCOMPARE(box.currentIndex(), -1);
     QCOMPARE(box.currentText(), QString());
@@ -86,15 +86,17 @@ void TestMultiColumnComboBox::addingRowsSelectsNothing()
     // Emptied and filled again, it still starts without a selection.
     box.setCurrentIndex(1);
     box.clear();
-    box.addRow(u"MJPEG,x"_s);
+    box.addRow({u"MJPEG"_s, u"x"_s});
     QCOMPARE(box.currentIndex(), -1);
 }
 
 void TestMultiColumnComboBox::closedShowsTheFirstCellOfTheSelectedRow()
 {
     PresetWindow w;
-    w.box->addRow(u",[拡張子],[ｻｲｽﾞ],[ｺｰﾃﾞｯｸ],[ﾌﾚｰﾑﾚｰﾄ],[ﾋﾞｯﾄﾚｰﾄ],[ｺｰﾃﾞｯｸ],[ｻﾝﾌﾟﾙﾚｰﾄ],[ﾋﾞｯﾄﾚｰﾄ]"_s);
-    w.box->addRow(u"ワイド,avi,720x480,MJPEG,30fps,2048kbps,PCM,48000Hz,128kbps"_s);
+    w.box->addRow({QString(), u"[拡張子]"_s, u"[ｻｲｽﾞ]"_s, u"[ｺｰﾃﾞｯｸ]"_s, u"[ﾌﾚｰﾑﾚｰﾄ]"_s, u"[ﾋﾞｯﾄﾚｰﾄ]"_s,
+                   u"[ｺｰﾃﾞｯｸ]"_s, u"[ｻﾝﾌﾟﾙﾚｰﾄ]"_s, u"[ﾋﾞｯﾄﾚｰﾄ]"_s});
+    w.box->addRow({u"ワイド"_s, u"avi"_s, u"720x480"_s, u"MJPEG"_s, u"30fps"_s, u"2048kbps"_s, u"PCM"_s,
+                   u"48000Hz"_s, u"128kbps"_s});
     QFont font = Look::gothic(11);
     font.setStyleStrategy(QFont::NoAntialias);
     w.box->setFont(font);
@@ -124,15 +126,15 @@ void TestMultiColumnComboBox::closedShowsTheFirstCellOfTheSelectedRow()
 void TestMultiColumnComboBox::rowsAndCells()
 {
     MultiColumnComboBox box;
-    const QString line = u"ワイド,avi,720x480,MJPEG,30fps,2048kbps,PCM,48000Hz,128kbps"_s;
-    box.addRow(line);
-    QCOMPARE(box.row(0), line);
+    const QStringList cells = u"ワイド,avi,720x480,MJPEG,30fps,2048kbps,PCM,48000Hz,128kbps"_s.split(u',');
+    box.addRow(cells);
+    QCOMPARE(box.cells(0), cells);
     QCOMPARE(box.cells(0).size(), 9);
     QCOMPARE(box.cell(0, 0), u"ワイド"_s);
     QCOMPARE(box.cell(0, 8), u"128kbps"_s);
     QCOMPARE(box.cell(0, 9), QString());
     QCOMPARE(box.cell(1, 0), QString());
-    QCOMPARE(box.row(-1), QString());
+    QCOMPARE(box.cells(-1), QStringList());
     QCOMPARE(box.itemText(0), u"ワイド"_s);
 }
 
@@ -162,7 +164,7 @@ void TestMultiColumnComboBox::popupIsAsWideAsTheColumns()
     MultiColumnComboBox codecs(&w.window);
     codecs.setGeometry(10, 10, 132, 19);
     codecs.setColumns({{112, Look::White}, {160, Look::ExtensionColumn}});
-    codecs.addRow(u"MJPEG,Motion JPEG"_s);
+    codecs.addRow({u"MJPEG"_s, u"Motion JPEG"_s});
     codecs.show();
     codecs.showPopup();
     QCOMPARE(codecs.view()->window()->width(), 272);

@@ -10,20 +10,20 @@
 
 namespace {
 
-void drawArrowButton(QPainter &painter, const QRect &rect, bool up, bool down, const QColor &arrow)
+void drawArrowButton(QPainter &painter, const QRect &rect, bool pointsUp, bool pressed, const QColor &arrow)
 {
     if (rect.isEmpty())
         return;
     painter.fillRect(rect, Edge::Face);
-    if (down) {
+    if (pressed) {
         Edge::draw(painter, rect, Edge::Shadow, Edge::Shadow);
     } else {
         Edge::draw(painter, rect, Edge::Light, Edge::DarkShadow);
         Edge::draw(painter, rect.adjusted(1, 1, -1, -1), Edge::Face, Edge::Shadow);
     }
-    const QPoint centre = rect.center() + (down ? QPoint(1, 1) : QPoint());
+    const QPoint centre = rect.center() + (pressed ? QPoint(1, 1) : QPoint());
     QPolygon triangle;
-    if (up)
+    if (pointsUp)
         triangle << centre + QPoint(-3, 1) << centre + QPoint(3, 1) << centre + QPoint(0, -2);
     else
         triangle << centre + QPoint(-3, -1) << centre + QPoint(3, -1) << centre + QPoint(0, 2);

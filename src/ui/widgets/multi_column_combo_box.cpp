@@ -8,12 +8,9 @@
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
-#include "core/preset_rows.h"
-
 namespace {
 
-constexpr int LineRole = Qt::UserRole + 1;
-constexpr int CellsRole = Qt::UserRole + 2;
+constexpr int CellsRole = Qt::UserRole + 1;
 
 class CellDelegate : public QStyledItemDelegate
 {
@@ -112,27 +109,20 @@ int MultiColumnComboBox::popupWidth() const
     return width;
 }
 
-void MultiColumnComboBox::addRow(const QString &line)
+void MultiColumnComboBox::addRow(const QStringList &cells)
 {
-    const QStringList fields = PresetRows::splitPresetRow(line);
     const bool first = count() == 0;
     {
         // QComboBox selects the first row it gets; this list starts without a selection.
         const QSignalBlocker blocker(first ? this : nullptr);
-        addItem(fields.value(0));
-        const int index = count() - 1;
-        setItemData(index, line, LineRole);
-        setItemData(index, fields, CellsRole);
+        addItem(cells.value(0));
+        setItemData(count() - 1, cells, CellsRole);
         if (first)
             setCurrentIndex(-1);
     }
     update();
 }
 
-QString MultiColumnComboBox::row(int index) const
-{
-    return itemData(index, LineRole).toString();
-}
 QStringList MultiColumnComboBox::cells(int index) const
 {
     return itemData(index, CellsRole).toStringList();

@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QList>
 
-/// A drop-down list that cannot be typed in, whose rows are comma-separated cells. Closed, it
+/// A drop-down list that cannot be typed in, whose rows are lists of cells. Closed, it
 /// shows cell 0 of the selected row (nothing while no row is selected); open, every row shows its
 /// cells side by side in the columns' widths and backgrounds, the selected row in the system's
 /// selection colours, and the list is exactly as wide as all columns together, however narrow
@@ -34,10 +34,8 @@ public:
     /// The sum of the column widths: the width of the open list.
     int popupWidth() const;
 
-    /// Adds a row; its whole line is kept and split into cells once.
-    void addRow(const QString &line);
-    /// The whole line of a row; empty for an index out of range.
-    QString row(int index) const;
+    /// Adds a row of cells, column 0 first.
+    void addRow(const QStringList &cells);
     /// The cells of a row, column 0 first.
     QStringList cells(int index) const;
     /// One cell of a row; empty when the row or the cell does not exist.

@@ -29,7 +29,7 @@ QFont gothic(int pixels, bool bold = false);
 /// "Tahoma" (substituted where missing).
 QFont tahoma(int pixels, bool bold = false);
 
-/// Maps the two design fonts onto what the system has: "ＭＳ Ｐゴシック" onto IPAPGothic (then
+/// Maps the program's two fonts onto what the system has: "ＭＳ Ｐゴシック" onto IPAPGothic (then
 /// Noto Sans CJK JP), "Tahoma" onto Wine's Tahoma (then DejaVu Sans). Call once after the
 /// application object exists and before the first window is built.
 void installFontSubstitutions();
