@@ -4,6 +4,7 @@
 
 #include "core/encode_settings.h"
 #include "core/preset_rows.h"
+#include "core/text_rules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -129,7 +130,7 @@ public:
 private:
     bool number(const QString &name, const QString &value, int low, int high, std::optional<int> &target)
     {
-        const std::optional<qint32> parsed = PresetRows::parseWholeNumber(value);
+        const std::optional<qint32> parsed = TextRules::parseWholeNumber(value);
         if (!parsed)
             return refuse(u"%1 の値「%2」は整数ではありません"_s.arg(name, value));
         const int limited = std::clamp(int(*parsed), low, high);
@@ -244,7 +245,7 @@ Tevaro.ini には書き込みません。
 
 std::optional<int> findPresetRow(const QStringList &rows, const QString &spec)
 {
-    if (const std::optional<qint32> number = PresetRows::parseWholeNumber(spec)) {
+    if (const std::optional<qint32> number = TextRules::parseWholeNumber(spec)) {
         if (*number >= 1 && *number <= rows.size())
             return int(*number);
         return std::nullopt;
