@@ -226,12 +226,12 @@ void TestSettingsFile::firstSaveMakesFolder()
 {
     // An installed program's first close: neither the config folder nor its own folder exists.
     const QString path = m_dir->filePath(u"config/tevaro/Tevaro.ini"_s);
-    FakeJobControls controls({Row1});
-    controls.folder = u"/videos"_s;
+    LoggingSettingsValues controls({Row1});
+    controls.setOutputFolder(u"/videos"_s);
     SettingsFile::saveSettings(path, controls);
-    FakeJobControls restored({Row1});
+    LoggingSettingsValues restored({Row1});
     SettingsFile::restoreSettings(path, restored, ProgramDir);
-    QCOMPARE(restored.folder, u"/videos"_s);
+    QCOMPARE(restored.outputFolder(), u"/videos"_s);
 }
 
 void TestSettingsFile::unwritableFile_data()
