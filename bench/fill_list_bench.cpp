@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/batch_driver.h"
 #include "core/error_sink.h"
 #include "platform/desktop_launcher.h"
+#include "platform/local_batch_platform.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -42,7 +44,9 @@ int main(int argc, char *argv[])
     context.programDir = programDir.path();
     PrintingSink errors;
     NoLauncher launcher;
-    MainWindow window(context, errors, launcher);
+    LocalBatchPlatform batchPlatform(context.programDir);
+    BatchDriver batch(batchPlatform, context.programDir);
+    MainWindow window(context, errors, launcher, batch);
     window.show();
     QCoreApplication::processEvents();
 

@@ -1,8 +1,10 @@
 #include <QApplication>
 
+#include "core/batch_driver.h"
 #include "core/error_sink.h"
 #include "core/path_rules.h"
 #include "platform/desktop_launcher.h"
+#include "platform/local_batch_platform.h"
 #include "ui/main_window.h"
 #include "ui/message_box_error_sink.h"
 #include "ui/widgets/hint_controller.h"
@@ -26,9 +28,11 @@ int main(int argc, char *argv[])
 
     MessageBoxErrorSink errors;
     SystemDesktopLauncher launcher;
+    LocalBatchPlatform batchPlatform(context.programDir);
+    BatchDriver batch(batchPlatform, context.programDir);
     std::unique_ptr<MainWindow> window;
     // A window that cannot be built (no preset file) is reported and the program ends.
-    if (!runGuarded(errors, [&] { window = std::make_unique<MainWindow>(context, errors, launcher); }))
+    if (!runGuarded(errors, [&] { window = std::make_unique<MainWindow>(context, errors, launcher, batch); }))
         return 0;
     errors.setParent(window.get());
     window->show();

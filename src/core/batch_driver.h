@@ -40,7 +40,6 @@ public:
     bool isRunning() const { return m_state != State::Idle; }
     QString inputPath() const override { return m_inputPath; }
     QString outputPath() const override { return m_outputPath; }
-    QString quotedOutputPath() const { return u'"' + m_outputPath + u'"'; }
     /// False once a cancel has ended the current conversion run: its output is then deleted.
     bool keepOutput() const { return m_keepOutput; }
 

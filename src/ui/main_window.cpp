@@ -15,7 +15,6 @@
 #include "core/settings_file.h"
 #include "platform/desktop_launcher.h"
 #include "platform/input_collector.h"
-#include "platform/local_batch_platform.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/bevel_panel.h"
 #include "ui/widgets/browse_edit.h"
@@ -48,11 +47,12 @@ QStringList localPaths(const QMimeData *mime)
 } // namespace
 
 MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, DesktopLauncher &launcher,
-                       QWidget *parent)
+                       BatchDriver &batch, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_context(context)
     , m_errors(errors)
     , m_launcher(launcher)
+    , m_batch(batch)
     , m_drag(std::make_unique<WindowDrag>())
 {
     setObjectName(u"MainForm1"_s);
@@ -74,10 +74,7 @@ MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, Desktop
     m_controls = std::make_unique<WindowSettingsControls>(
         SettingsWidgets{this, m_presetCombo, m_codecList, m_frameRateBar, m_videoBitrateBar,
                         m_sampleRateSlider, m_audioBitrateBar, m_frameSizeSlider, m_outputFolderEdit});
-    m_batchPlatform = std::make_unique<LocalBatchPlatform>(m_context.programDir);
-    m_batch = std::make_unique<BatchDriver>(*m_batchPlatform, m_context.programDir);
-    connect(m_batch.get(), &BatchDriver::runningChanged, this,
-            [this](bool running) { setEnabled(!running); });
+    connect(&m_batch, &BatchDriver::runningChanged, this, [this](bool running) { setEnabled(!running); });
 
     connect(m_closeButton, &FadeButton::clicked, this, &QWidget::close);
     connect(m_minimizeButton, &FadeButton::clicked, this, &QWidget::showMinimized);
@@ -102,7 +99,7 @@ ProgressWindow &MainWindow::progressWindow()
 {
     // No parent: disabling this window for the batch would disable the progress window too.
     if (!m_progressWindow)
-        m_progressWindow = std::make_unique<ProgressWindow>(*m_batch);
+        m_progressWindow = std::make_unique<ProgressWindow>(m_batch);
     return *m_progressWindow;
 }
 
@@ -187,7 +184,7 @@ void MainWindow::dropEvent(QDropEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The window is disabled while a batch runs; a close that still gets through waits for its end.
-    if (m_batch->isRunning()) {
+    if (m_batch.isRunning()) {
         event->ignore();
         return;
     }
@@ -264,5 +261,5 @@ EncodeSettings MainWindow::currentEncodeSettings() const
 void MainWindow::startBatch()
 {
     runGuarded(m_errors,
-               [this] { m_batch->start(m_inputs.paths(), currentEncodeSettings(), progressWindow()); });
+               [this] { m_batch.start(m_inputs.paths(), currentEncodeSettings(), progressWindow()); });
 }

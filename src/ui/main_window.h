@@ -9,7 +9,6 @@
 
 class BatchDriver;
 class BevelPanel;
-class LocalBatchPlatform;
 class ProgressWindow;
 class BrowseEdit;
 class DesktopLauncher;
@@ -37,9 +36,10 @@ class MainWindow : public QWidget
     Q_OBJECT
 
 public:
-    /// Loads the presets; throws TevaroError when "profile.txt" cannot be opened.
+    /// Loads the presets; throws TevaroError when "profile.txt" cannot be opened. The window
+    /// runs its batches on batch, which must outlive it.
     MainWindow(const ProgramContext &context, ErrorSink &errors, DesktopLauncher &launcher,
-               QWidget *parent = nullptr);
+               BatchDriver &batch, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     bool startupDone() const { return m_startupDone; }
@@ -54,7 +54,6 @@ public:
 
     /// The conversion parameters as the controls show them now.
     EncodeSettings currentEncodeSettings() const;
-    BatchDriver &batch() { return *m_batch; }
     /// The batch's progress window, made when it is first needed.
     ProgressWindow &progressWindow();
 
@@ -88,15 +87,12 @@ private:
     ProgramContext m_context;
     ErrorSink &m_errors;
     DesktopLauncher &m_launcher;
+    BatchDriver &m_batch;
     InputList m_inputs;
     bool m_startupDone = false;
     bool m_activationSeen = false;
     std::unique_ptr<WindowDrag> m_drag;
     std::unique_ptr<SettingsControls> m_controls;
-    // Destroyed in reverse order: the window before the batch it reads, the batch before its
-    // platform.
-    std::unique_ptr<LocalBatchPlatform> m_batchPlatform;
-    std::unique_ptr<BatchDriver> m_batch;
     std::unique_ptr<ProgressWindow> m_progressWindow;
 
     FadeButton *m_closeButton = nullptr;

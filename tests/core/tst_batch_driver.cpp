@@ -5,6 +5,7 @@
 #include "core/batch_driver.h"
 #include "core/encoder_command.h"
 #include "core/process_runner.h"
+#include "support/fake_batch_platform.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -16,103 +17,6 @@ const QString Thumbnail = u"/pd/_thumb.jpg"_s;
 const QString Encoder = u"/opt/bin/ffmpeg"_s;
 const QString Unsupported = u"非対応フォーマットが含まれていました。処理を中止します。"_s;
 const QString CancelFailed = u"変換を中止できませんでした。"_s;
-
-// A process that does only what the test tells it, when the test tells it.
-class FakeRunner : public ProcessRunner
-{
-public:
-    FakeRunner(bool startable, QObject *parent)
-        : ProcessRunner(parent)
-        , m_startable(startable)
-    {}
-
-    void start(const QString &startedProgram, const QStringList &startedArguments) override
-    {
-        program = startedProgram;
-        arguments = startedArguments;
-        if (!m_startable) {
-            emit failedToStart(u"No such file or directory"_s);
-            return;
-        }
-        running = true;
-        emit started();
-    }
-    bool kill() override
-    {
-        if (!running)
-            return false;
-        killed = true;
-        return true;
-    }
-    bool isRunning() const override { return running; }
-    QString errorTail() const override { return tail; }
-
-    bool isThumbnailRun() const { return arguments.contains(u"image2"_s); }
-    void finish(int exitCode = 0, bool crashed = false)
-    {
-        running = false;
-        emit finished(exitCode, crashed);
-    }
-
-    QString program;
-    QStringList arguments;
-    bool running = false;
-    bool killed = false;
-    QString tail;
-
-private:
-    bool m_startable;
-};
-
-class FakePlatform : public BatchPlatform
-{
-public:
-    ProcessRunner *createRunner(QObject *parent) override
-    {
-        auto *runner = new FakeRunner(startable, parent);
-        runners.append(runner);
-        return runner;
-    }
-    EncoderProgram findEncoder() override { return {u"ffmpeg"_s, encoderPath, ProgramDir}; }
-    bool makePath(const QString &folder) override
-    {
-        madePaths.append(folder);
-        return true;
-    }
-    bool isFile(const QString &path) override { return files.contains(path); }
-    bool removeFile(const QString &path) override
-    {
-        removed.append(path);
-        return !stuck.contains(path) && files.remove(path);
-    }
-    QString canonicalPath(const QString &path) override { return files.contains(path) ? path : QString(); }
-
-    // The runs started so far, of one kind; null where a runner has been deleted.
-    QList<FakeRunner *> runs(bool thumbnail) const
-    {
-        QList<FakeRunner *> result;
-        for (const QPointer<FakeRunner> &runner : runners) {
-            if (runner && runner->isThumbnailRun() == thumbnail)
-                result.append(runner);
-        }
-        return result;
-    }
-    FakeRunner *lastRun(bool thumbnail) const
-    {
-        const QList<FakeRunner *> all = runs(thumbnail);
-        return all.isEmpty() ? nullptr : all.last();
-    }
-    FakeRunner *thumbnailRun() const { return lastRun(true); }
-    FakeRunner *encoderRun() const { return lastRun(false); }
-
-    bool startable = true;
-    QString encoderPath = Encoder;
-    QSet<QString> files;
-    QSet<QString> stuck; // files that cannot be removed
-    QStringList madePaths;
-    QStringList removed;
-    QList<QPointer<FakeRunner>> runners;
-};
 
 // Every operation on the view, in order, as one line of text.
 class RecordingView : public ProgressView
@@ -255,7 +159,6 @@ private slots:
             QCOMPARE(encoder->arguments, EncoderCommand::buildEncodeArguments(settings, input, output));
             QCOMPARE(m_driver->inputPath(), input);
             QCOMPARE(m_driver->outputPath(), output);
-            QCOMPARE(m_driver->quotedOutputPath(), u'"' + output + u'"');
             QVERIFY(m_driver->keepOutput());
             QCOMPARE(m_view->log, expected);
 

@@ -6,6 +6,8 @@
 
 #include "../ui/support/program_folder.h"
 #include "../ui/support/recorders.h"
+#include "core/batch_driver.h"
+#include "platform/local_batch_platform.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/browse_edit.h"
@@ -51,7 +53,9 @@ private slots:
 
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        MainWindow window(folder.context({clip}), errors, launcher);
+        LocalBatchPlatform platform(folder.path());
+        BatchDriver batch(platform, folder.path());
+        MainWindow window(folder.context({clip}), errors, launcher, batch);
         window.show();
         window.runFirstActivation();
         QVERIFY(window.startupDone());

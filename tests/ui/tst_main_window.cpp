@@ -6,17 +6,22 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
 
 #include "../core/support/small_disk.h"
+#include "core/encoder_command.h"
 #include "core/tevaro_error.h"
+#include "support/fake_batch.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
 #include "ui/main_window.h"
+#include "ui/progress_window.h"
 #include "ui/widgets/bevel_panel.h"
 #include "ui/widgets/browse_edit.h"
+#include "ui/widgets/digit_bar.h"
 #include "ui/widgets/fade_button.h"
 
 using namespace Qt::StringLiterals;
@@ -81,7 +86,8 @@ private slots:
         RecordingErrorSink errors;
         RecordingLauncher launcher;
         try {
-            MainWindow window(context, errors, launcher);
+            FakeBatch batch;
+            MainWindow window(context, errors, launcher, batch.driver);
             QFAIL("constructed without a preset file");
         } catch (const TevaroError &error) {
             QCOMPARE(error.message(), u"ファイル %1 は開けません"_s.arg(dir.filePath(u"profile.txt"_s)));
@@ -93,7 +99,8 @@ private slots:
         ProgramFolder folder;
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        MainWindow window(folder.context(), errors, launcher);
+        FakeBatch batch;
+        MainWindow window(folder.context(), errors, launcher, batch.driver);
         QCOMPARE(window.objectName(), u"MainForm1"_s);
         QCOMPARE(window.windowTitle(), u"Tevaro"_s);
         QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
@@ -117,7 +124,8 @@ private slots:
 
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        MainWindow window(folder.context(), errors, launcher);
+        FakeBatch batch;
+        MainWindow window(folder.context(), errors, launcher, batch.driver);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *hint = window.findChild<BevelPanel *>(u"Panel11"_s);
@@ -163,8 +171,9 @@ private slots:
         touch(media.filePath(u"clip.mp4"_s));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
+        FakeBatch batch;
         MainWindow window(folder.context({media.filePath(u"clip.mp4"_s), media.filePath(u"none.mp4"_s)}),
-                          errors, launcher);
+                          errors, launcher, batch.driver);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -194,7 +203,8 @@ private slots:
         touch(media.filePath(u"clip.mp4"_s));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        MainWindow window(folder.context({media.filePath(u"clip.mp4"_s)}), errors, launcher);
+        FakeBatch batch;
+        MainWindow window(folder.context({media.filePath(u"clip.mp4"_s)}), errors, launcher, batch.driver);
         window.runFirstActivation();
         QVERIFY(!window.startupDone());
         QCOMPARE(errors.messages, QStringList({u"'' は整数ではありません."_s}));
@@ -205,6 +215,50 @@ private slots:
         QVERIFY(window.startupDone());
         QCOMPARE(listed(window), QStringList({media.filePath(u"clip.mp4"_s)}));
         QCOMPARE(errors.messages.size(), 1);
+    }
+
+    void startButtonRunsTheBatchWithTheWindowsSettings()
+    {
+        ProgramFolder folder;
+        QTemporaryDir media;
+        const QString clip = media.filePath(u"clip.mp4"_s);
+        touch(clip);
+        RecordingErrorSink errors;
+        RecordingLauncher launcher;
+        FakeBatch batch;
+        MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
+        window.show();
+        window.runFirstActivation();
+        QVERIFY(window.startupDone());
+        const QString output = media.filePath(u"out"_s);
+        window.findChild<BrowseEdit *>(u"C1_03"_s)->setText(output);
+        window.findChild<DigitBar *>(u"DigitBar1"_s)->setValue(12);
+        window.findChild<QSlider *>(u"TrackBar2"_s)->setValue(1);
+
+        QTest::mouseClick(window.findChild<FadeButton *>(u"Button10"_s), Qt::LeftButton);
+        QVERIFY(!window.isEnabled());
+        QVERIFY(window.progressWindow().isVisible());
+        FakeRunner *thumbnail = batch.platform.thumbnailRun();
+        QVERIFY(thumbnail);
+        thumbnail->finish();
+
+        FakeRunner *encoder = batch.platform.encoderRun();
+        QVERIFY(encoder);
+        EncodeSettings expected;
+        expected.frameSize = FrameSize::Wide;
+        expected.videoCodec = u"MJPEG"_s;
+        expected.frameRate = 12;
+        expected.videoBitrate = 2048;
+        expected.audioBitrate = 128;
+        expected.outputFolder = output;
+        QCOMPARE(encoder->arguments,
+                 EncoderCommand::buildEncodeArguments(expected, clip, output + u"/clip.avi"_s));
+        QVERIFY(!window.isEnabled());
+        encoder->finish();
+
+        QVERIFY(window.isEnabled());
+        QVERIFY(!window.progressWindow().isVisible());
+        QVERIFY(errors.messages.isEmpty());
     }
 
     void outputFolderLosesTrailingSeparators_data()
@@ -223,7 +277,8 @@ private slots:
         ProgramFolder folder;
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        MainWindow window(folder.context(), errors, launcher);
+        FakeBatch batch;
+        MainWindow window(folder.context(), errors, launcher, batch.driver);
         auto *edit = window.findChild<BrowseEdit *>(u"C1_03"_s);
         QCOMPARE(edit->toolTip(), u" 保存先のﾌｫﾙﾀﾞ"_s);
         edit->lineEdit()->setText(typed);
@@ -243,7 +298,8 @@ private slots:
         RecordingLauncher launcher;
         ProgramContext context = folder.context();
         context.executablePath = folder.filePath(u"my.tool.exe"_s);
-        MainWindow window(context, errors, launcher);
+        FakeBatch batch;
+        MainWindow window(context, errors, launcher, batch.driver);
         QTest::mouseClick(window.findChild<FadeButton *>(u"Button3"_s), Qt::LeftButton);
         QTest::mouseClick(window.findChild<FadeButton *>(u"Button4"_s), Qt::LeftButton);
         QCOMPARE(launcher.opened.size(), 2);
@@ -260,7 +316,8 @@ private slots:
         RecordingErrorSink errors;
         RecordingLauncher launcher;
         {
-            MainWindow window(folder.context(), errors, launcher);
+            FakeBatch batch;
+            MainWindow window(folder.context(), errors, launcher, batch.driver);
             window.show();
             window.runFirstActivation();
             QTest::mouseClick(window.findChild<FadeButton *>(u"Button1"_s), Qt::LeftButton);
@@ -272,7 +329,8 @@ private slots:
         // A folder where the file should be makes every save fail.
         QFile::remove(folder.filePath(u"Tevaro.ini"_s));
         QVERIFY(QDir(folder.path()).mkdir(u"Tevaro.ini"_s));
-        MainWindow window(folder.context(), errors, launcher);
+        FakeBatch batch;
+        MainWindow window(folder.context(), errors, launcher, batch.driver);
         window.show();
         window.runFirstActivation();
         window.close();
@@ -305,7 +363,8 @@ private slots:
         context.executablePath = disk.filePath(u"tevaro"_s);
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        MainWindow window(context, errors, launcher);
+        FakeBatch batch;
+        MainWindow window(context, errors, launcher, batch.driver);
         window.show();
         window.runFirstActivation();
         window.close();
@@ -340,7 +399,8 @@ private slots:
         ProgramFolder folder;
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        MainWindow window(folder.context(), errors, launcher);
+        FakeBatch batch;
+        MainWindow window(folder.context(), errors, launcher, batch.driver);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QPoint start = window.pos();

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "support/fake_batch.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
 #include "ui/main_window.h"
@@ -88,7 +89,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<ProgramFolder>();
-        m_window = std::make_unique<MainWindow>(m_folder->context(), m_errors, m_launcher);
+        m_window = std::make_unique<MainWindow>(m_folder->context(), m_errors, m_launcher, m_batch.driver);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -189,6 +190,7 @@ private slots:
 private:
     RecordingErrorSink m_errors;
     RecordingLauncher m_launcher;
+    FakeBatch m_batch;
     std::unique_ptr<ProgramFolder> m_folder;
     std::unique_ptr<MainWindow> m_window;
 };

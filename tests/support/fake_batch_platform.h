@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+#include "core/batch_platform.h"
+#include "core/process_runner.h"
+
+/// A process that does only what the test tells it, when the test tells it.
+class FakeRunner : public ProcessRunner
+{
+public:
+    FakeRunner(bool startable, QObject *parent)
+        : ProcessRunner(parent)
+        , m_startable(startable)
+    {}
+
+    void start(const QString &startedProgram, const QStringList &startedArguments) override
+    {
+        program = startedProgram;
+        arguments = startedArguments;
+        if (!m_startable) {
+            emit failedToStart(QStringLiteral("No such file or directory"));
+            return;
+        }
+        running = true;
+        emit started();
+    }
+    bool kill() override
+    {
+        if (!running)
+            return false;
+        killed = true;
+        return true;
+    }
+    bool isRunning() const override { return running; }
+    QString errorTail() const override { return tail; }
+
+    bool isThumbnailRun() const { return arguments.contains(QStringLiteral("image2")); }
+    void finish(int exitCode = 0, bool crashed = false)
+    {
+        running = false;
+        emit finished(exitCode, crashed);
+    }
+
+    QString program;
+    QStringList arguments;
+    bool running = false;
+    bool killed = false;
+    QString tail;
+
+private:
+    bool m_startable;
+};
+
+/// A batch platform of fake runs and a set of files; nothing touches the system.
+class FakePlatform : public BatchPlatform
+{
+public:
+    ProcessRunner *createRunner(QObject *parent) override
+    {
+        auto *runner = new FakeRunner(startable, parent);
+        runners.append(runner);
+        return runner;
+    }
+    EncoderProgram findEncoder() override
+    {
+        return {QStringLiteral("ffmpeg"), encoderPath, encoderSearchStart};
+    }
+    bool makePath(const QString &folder) override
+    {
+        madePaths.append(folder);
+        return true;
+    }
+    bool isFile(const QString &path) override { return files.contains(path); }
+    bool removeFile(const QString &path) override
+    {
+        removed.append(path);
+        return !stuck.contains(path) && files.remove(path);
+    }
+    QString canonicalPath(const QString &path) override { return files.contains(path) ? path : QString(); }
+
+    // The runs started so far, of one kind; null where a runner has been deleted.
+    QList<FakeRunner *> runs(bool thumbnail) const
+    {
+        QList<FakeRunner *> result;
+        for (const QPointer<FakeRunner> &runner : runners) {
+            if (runner && runner->isThumbnailRun() == thumbnail)
+                result.append(runner);
+        }
+        return result;
+    }
+    FakeRunner *lastRun(bool thumbnail) const
+    {
+        const QList<FakeRunner *> all = runs(thumbnail);
+        return all.isEmpty() ? nullptr : all.last();
+    }
+    FakeRunner *thumbnailRun() const { return lastRun(true); }
+    FakeRunner *encoderRun() const { return lastRun(false); }
+
+    bool startable = true;
+    QString encoderPath = QStringLiteral("/opt/bin/ffmpeg");
+    QString encoderSearchStart = QStringLiteral("/pd");
+    QSet<QString> files;
+    QSet<QString> stuck; // files that cannot be removed
+    QStringList madePaths;
+    QStringList removed;
+    QList<QPointer<FakeRunner>> runners;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/batch_driver.h"
+#include "support/fake_batch_platform.h"
+
+/// A batch driver over fake runs: a window's batch that the test drives step by step.
+struct FakeBatch
+{
+    FakePlatform platform;
+    BatchDriver driver{platform, platform.encoderSearchStart};
+};
