@@ -41,18 +41,7 @@ FadeButton *titleButton(QWidget *parent, const char *name, int left, int width, 
     auto *button = place(new FadeButton(caption, parent), name, QRect(left, 0, width, 20));
     button->setFont(Look::tahoma(12, true));
     button->setToolTip(hint);
-    button->setColor(Look::TitleButtonFace);
-    button->setDestColor(Look::Accent);
-    button->setBorderColor(Look::Gray);
-    button->setBorderDestColor(Look::Black);
-    button->setShowBorder(true);
-    button->setBorderHeight(1);
-    button->setCaptionColor(Look::White);
-    button->setCaptionOverColor(Look::Yellow);
-    button->setFadeOnOver(true);
-    button->setFadeOnLeave(true);
-    button->setStep(2);
-    button->setSpeed(12);
+    button->setLook(FadeLooks::titleButton());
     return button;
 }
 
@@ -171,15 +160,7 @@ void MainWindow::buildInputArea()
     m_clearButton = place(new FadeButton(u"Del"_s, panel), "Button5", QRect(360, 128, 20, 18));
     m_clearButton->setFont(Look::gothic(11));
     m_clearButton->setToolTip(u" 一覧をｸﾘｱ"_s);
-    m_clearButton->setColor(Look::Accent);
-    m_clearButton->setDestColor(Look::Silver);
-    m_clearButton->setBorderColor(Look::Gray);
-    m_clearButton->setBorderDestColor(Look::Black);
-    m_clearButton->setBorderHeight(1);
-    m_clearButton->setCaptionColor(Look::White);
-    m_clearButton->setCaptionOverColor(Look::Yellow);
-    m_clearButton->setFadeOnOver(false);
-    m_clearButton->setFadeOnLeave(false);
+    m_clearButton->setLook(FadeLooks::clearButton());
 
     m_inputList = place(new QListWidget(panel), "ListBox1", QRect(6, 8, 374, 120));
     m_inputList->setFont(Look::gothic(11));
@@ -263,15 +244,7 @@ void MainWindow::buildOutputArea()
     m_startButton = place(new FadeButton(u"[ 変換開始 ]"_s, panel), "Button10", QRect(20, 32, 348, 40));
     m_startButton->setFont(Look::gothic(12, true));
     m_startButton->setToolTip(u" 変換後⇒ﾌｧｲﾙ保存"_s);
-    m_startButton->setColor(Look::Accent);
-    m_startButton->setDestColor(Look::Accent);
-    m_startButton->setBorderColor(Look::Gray);
-    m_startButton->setBorderDestColor(Look::Black);
-    m_startButton->setBorderHeight(2);
-    m_startButton->setCaptionColor(Look::White);
-    m_startButton->setCaptionOverColor(Look::Yellow);
-    m_startButton->setFadeOnOver(false);
-    m_startButton->setFadeOnLeave(false);
+    m_startButton->setLook(FadeLooks::startButton());
     m_startButton->setEnabled(false);
 
     shadowLabel(panel, "L1_01", QRect(8, 12, 43, 11), u"保存先-"_s, Qt::AlignRight);

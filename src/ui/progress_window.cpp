@@ -91,18 +91,7 @@ ProgressWindow::ProgressWindow(BatchControl &batch, QWidget *parent)
     m_cancelButton->setGeometry(0, 0, 20, 20);
     m_cancelButton->setToolTip(u" ｷｬﾝｾﾙ"_s);
     m_cancelButton->setFont(Look::tahoma(12, true));
-    m_cancelButton->setColor(Look::Accent);
-    m_cancelButton->setDestColor(Look::Accent);
-    m_cancelButton->setBorderColor(Look::Gray);
-    m_cancelButton->setBorderDestColor(Look::Black);
-    m_cancelButton->setShowBorder(true);
-    m_cancelButton->setBorderHeight(1);
-    m_cancelButton->setCaptionColor(Look::White);
-    m_cancelButton->setCaptionOverColor(Look::Yellow);
-    m_cancelButton->setFadeOnOver(true);
-    m_cancelButton->setFadeOnLeave(true);
-    m_cancelButton->setStep(2);
-    m_cancelButton->setSpeed(12);
+    m_cancelButton->setLook(FadeLooks::cancelButton());
     connect(m_cancelButton, &FadeButton::clicked, this, [this] { m_batch.cancel(); });
 
     m_sizePoll = new QTimer(this);

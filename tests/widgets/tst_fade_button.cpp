@@ -11,23 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The title-bar buttons' settings; each test changes what it is about.
-void styleAsTitleButton(FadeButton &button)
-{
-    button.setColor(Look::TitleButtonFace);
-    button.setDestColor(Look::Accent);
-    button.setBorderColor(Look::Gray);
-    button.setBorderDestColor(Look::Black);
-    button.setCaptionColor(Look::White);
-    button.setCaptionOverColor(Look::Yellow);
-    button.setShowBorder(true);
-    button.setBorderHeight(1);
-    button.setFadeOnOver(true);
-    button.setFadeOnLeave(true);
-    button.setStep(2);
-    button.setSpeed(12);
-}
-
 void pointerIn(FadeButton &button)
 {
     QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
@@ -48,6 +31,7 @@ class TestFadeButton : public QObject
 
 private slots:
     void atRest();
+    void lookSetsEverythingAtOnce();
     void pointerOverAndLeave_data();
     void pointerOverAndLeave();
     void fadeStepsPerChannel();
@@ -64,7 +48,7 @@ private slots:
 void TestFadeButton::atRest()
 {
     FadeButton button(u"info."_s);
-    styleAsTitleButton(button);
+    button.setLook(FadeLooks::titleButton());
     QCOMPARE(button.faceColor(), Look::TitleButtonFace);
     QCOMPARE(button.currentBorderColor(), Look::Gray);
     QCOMPARE(button.currentCaptionColor(), Look::White);
@@ -76,8 +60,8 @@ void TestFadeButton::atRest()
 void TestFadeButton::pointerOverAndLeave_data()
 {
     QTest::addColumn<QColor>("color");
-    QTest::addColumn<QColor>("destColor");
-    QTest::addColumn<bool>("fadeOnOver");
+    QTest::addColumn<QColor>("hoverColor");
+    QTest::addColumn<bool>("fadeOnEnter");
     QTest::addColumn<bool>("fadeOnLeave");
 
     QTest::newRow("title button, fades both ways") << Look::TitleButtonFace << Look::Accent << true << true;
@@ -90,15 +74,15 @@ void TestFadeButton::pointerOverAndLeave_data()
 void TestFadeButton::pointerOverAndLeave()
 {
     QFETCH(QColor, color);
-    QFETCH(QColor, destColor);
-    QFETCH(bool, fadeOnOver);
+    QFETCH(QColor, hoverColor);
+    QFETCH(bool, fadeOnEnter);
     QFETCH(bool, fadeOnLeave);
 
     FadeButton button(u"×"_s);
-    styleAsTitleButton(button);
+    button.setLook(FadeLooks::titleButton());
     button.setColor(color);
-    button.setDestColor(destColor);
-    button.setFadeOnOver(fadeOnOver);
+    button.setHoverColor(hoverColor);
+    button.setFadeOnEnter(fadeOnEnter);
     button.setFadeOnLeave(fadeOnLeave);
 
     pointerIn(button);
@@ -106,12 +90,12 @@ void TestFadeButton::pointerOverAndLeave()
     // Caption and border change at once, whatever the face does.
     QCOMPARE(button.currentCaptionColor(), Look::Yellow);
     QCOMPARE(button.currentBorderColor(), Look::Black);
-    if (fadeOnOver && color != destColor) {
+    if (fadeOnEnter && color != hoverColor) {
         QCOMPARE(button.faceColor(), color);
         QVERIFY(button.isFading());
-        QTRY_COMPARE_WITH_TIMEOUT(button.faceColor(), destColor, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(button.faceColor(), hoverColor, 10000);
     } else {
-        QCOMPARE(button.faceColor(), destColor);
+        QCOMPARE(button.faceColor(), hoverColor);
     }
     QVERIFY(!button.isFading());
 
@@ -119,8 +103,8 @@ void TestFadeButton::pointerOverAndLeave()
     QVERIFY(!button.isHovered());
     QCOMPARE(button.currentCaptionColor(), Look::White);
     QCOMPARE(button.currentBorderColor(), Look::Gray);
-    if (fadeOnLeave && color != destColor) {
-        QCOMPARE(button.faceColor(), destColor);
+    if (fadeOnLeave && color != hoverColor) {
+        QCOMPARE(button.faceColor(), hoverColor);
         QVERIFY(button.isFading());
         QTRY_COMPARE_WITH_TIMEOUT(button.faceColor(), color, 10000);
     } else {
@@ -129,10 +113,29 @@ void TestFadeButton::pointerOverAndLeave()
     QVERIFY(!button.isFading());
 }
 
+void TestFadeButton::lookSetsEverythingAtOnce()
+{
+    FadeButton button(u"?"_s);
+    FadeLook look = FadeLooks::startButton();
+    look.face = Look::Silver;
+    look.fadeStep = 0;
+    look.borderThickness = -3;
+    button.setLook(look);
+    // At rest the face takes the new colour at once; out-of-range numbers are brought in.
+    QCOMPARE(button.faceColor(), Look::Silver);
+    QCOMPARE(button.look().fadeStep, 1);
+    QCOMPARE(button.look().borderThickness, 0);
+    QCOMPARE(button.look().hoverCaption, Look::Yellow);
+
+    button.setLook(FadeLooks::titleButton());
+    QCOMPARE(button.look(), FadeLooks::titleButton());
+    QCOMPARE(button.faceColor(), Look::TitleButtonFace);
+}
+
 void TestFadeButton::fadeStepsPerChannel()
 {
     FadeButton button(u"?"_s);
-    styleAsTitleButton(button);
+    button.setLook(FadeLooks::titleButton());
     pointerIn(button);
 
     // #ACAC59 to #C0C083 by 2: red and green arrive after 10 steps and stay, blue goes on.
@@ -148,7 +151,7 @@ void TestFadeButton::fadeStepsPerChannel()
     QVERIFY(!button.isFading());
 
     // Back with a larger step, which must not overshoot.
-    button.setStep(5);
+    button.setFadeStep(5);
     pointerOut(button);
     button.advanceFade();
     QCOMPARE(button.faceColor(), QColor(0xBB, 0xBB, 0x7E));
@@ -161,8 +164,8 @@ void TestFadeButton::fadeStepsPerChannel()
 void TestFadeButton::fadeRunsOnItsOwnTimer()
 {
     FadeButton button(u"_"_s);
-    styleAsTitleButton(button);
-    button.setSpeed(7);
+    button.setLook(FadeLooks::titleButton());
+    button.setFadeInterval(7);
     auto *timer = button.findChild<QTimer *>(u"fadeTimer"_s);
     QVERIFY(timer);
     QCOMPARE(timer->interval(), 7);
@@ -181,7 +184,7 @@ void TestFadeButton::fadeRunsOnItsOwnTimer()
 void TestFadeButton::returnsMidwayWhenThePointerLeavesDuringTheFade()
 {
     FadeButton button(u"info."_s);
-    styleAsTitleButton(button);
+    button.setLook(FadeLooks::titleButton());
     pointerIn(button);
     for (int i = 0; i < 3; ++i)
         button.advanceFade();
@@ -207,11 +210,11 @@ void TestFadeButton::disabledLooksTheSameAndIgnoresThePointer()
     auto *enabled = new FadeButton(u"[ 変換開始 ]"_s, &window);
     auto *disabled = new FadeButton(u"[ 変換開始 ]"_s, &window);
     for (FadeButton *button : {enabled, disabled}) {
-        styleAsTitleButton(*button);
+        button->setLook(FadeLooks::titleButton());
         button->setColor(Look::Accent);
-        button->setDestColor(Look::Accent);
-        button->setBorderHeight(2);
-        button->setFadeOnOver(false);
+        button->setHoverColor(Look::Accent);
+        button->setBorderThickness(2);
+        button->setFadeOnEnter(false);
         button->setFadeOnLeave(false);
         button->setFont(Look::gothic(12, true));
         button->resize(348, 40);
@@ -249,7 +252,7 @@ void TestFadeButton::disabledIgnoresClicks()
 void TestFadeButton::disablingUnderThePointerGoesBackToRest()
 {
     FadeButton button(u"info."_s);
-    styleAsTitleButton(button);
+    button.setLook(FadeLooks::titleButton());
     pointerIn(button);
     button.advanceFade();
     button.setEnabled(false);
@@ -265,8 +268,8 @@ void TestFadeButton::followsTheRealPointer()
     QWidget window;
     window.resize(200, 100);
     auto *button = new FadeButton(u"Del"_s, &window);
-    styleAsTitleButton(*button);
-    button->setFadeOnOver(false);
+    button->setLook(FadeLooks::titleButton());
+    button->setFadeOnEnter(false);
     button->setFadeOnLeave(false);
     button->setGeometry(100, 20, 20, 18);
     window.show();
@@ -308,11 +311,11 @@ void TestFadeButton::paintsFaceBorderAndCaption()
     QFETCH(QColor, caption);
 
     FadeButton button(u"Del"_s);
-    styleAsTitleButton(button);
+    button.setLook(FadeLooks::titleButton());
     button.setColor(Look::Accent);
-    button.setDestColor(Look::Silver);
-    button.setFadeOnOver(false);
-    button.setBorderHeight(2);
+    button.setHoverColor(Look::Silver);
+    button.setFadeOnEnter(false);
+    button.setBorderThickness(2);
     QFont font = Look::gothic(11);
     font.setStyleStrategy(QFont::NoAntialias);
     button.setFont(font);

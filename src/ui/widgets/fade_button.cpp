@@ -12,84 +12,95 @@ FadeButton::FadeButton(const QString &caption, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     m_fadeTimer->setObjectName(QStringLiteral("fadeTimer"));
-    m_fadeTimer->setInterval(m_speed);
+    m_fadeTimer->setInterval(m_look.fadeInterval);
     connect(m_fadeTimer, &QTimer::timeout, this, &FadeButton::advanceFade);
+}
+
+void FadeButton::setLook(const FadeLook &look)
+{
+    m_look = look;
+    m_look.borderThickness = qMax(0, look.borderThickness);
+    m_look.fadeStep = qMax(1, look.fadeStep);
+    m_look.fadeInterval = qMax(0, look.fadeInterval);
+    m_fadeTimer->setInterval(m_look.fadeInterval);
+    settleFace();
+    update();
 }
 
 void FadeButton::setColor(const QColor &color)
 {
-    m_color = color;
+    m_look.face = color;
     settleFace();
 }
 
-void FadeButton::setDestColor(const QColor &color)
+void FadeButton::setHoverColor(const QColor &color)
 {
-    m_destColor = color;
+    m_look.hoverFace = color;
     settleFace();
 }
 
 void FadeButton::setBorderColor(const QColor &color)
 {
-    m_borderColor = color;
+    m_look.border = color;
     update();
 }
 
-void FadeButton::setBorderDestColor(const QColor &color)
+void FadeButton::setHoverBorderColor(const QColor &color)
 {
-    m_borderDestColor = color;
+    m_look.hoverBorder = color;
     update();
 }
 
 void FadeButton::setCaptionColor(const QColor &color)
 {
-    m_captionColor = color;
+    m_look.caption = color;
     update();
 }
 
-void FadeButton::setCaptionOverColor(const QColor &color)
+void FadeButton::setHoverCaptionColor(const QColor &color)
 {
-    m_captionOverColor = color;
+    m_look.hoverCaption = color;
     update();
 }
 
 void FadeButton::setShowBorder(bool show)
 {
-    m_showBorder = show;
+    m_look.showBorder = show;
     update();
 }
 
-void FadeButton::setBorderHeight(int pixels)
+void FadeButton::setBorderThickness(int pixels)
 {
-    m_borderHeight = qMax(0, pixels);
+    m_look.borderThickness = qMax(0, pixels);
     update();
 }
 
-void FadeButton::setFadeOnOver(bool on)
+void FadeButton::setFadeOnEnter(bool on)
 {
-    m_fadeOnOver = on;
+    m_look.fadeOnEnter = on;
 }
 void FadeButton::setFadeOnLeave(bool on)
 {
-    m_fadeOnLeave = on;
+    m_look.fadeOnLeave = on;
 }
-void FadeButton::setStep(int step)
+void FadeButton::setFadeStep(int step)
 {
-    m_step = qMax(1, step);
+    m_look.fadeStep = qMax(1, step);
 }
 
-void FadeButton::setSpeed(int milliseconds)
+void FadeButton::setFadeInterval(int milliseconds)
 {
-    m_speed = qMax(0, milliseconds);
-    m_fadeTimer->setInterval(m_speed);
+    m_look.fadeInterval = qMax(0, milliseconds);
+    m_fadeTimer->setInterval(m_look.fadeInterval);
 }
 
 QColor FadeButton::currentBorderColor() const
 {
-    return m_hovered ? m_borderDestColor : m_borderColor;
+    return m_hovered ? m_look.hoverBorder : m_look.border;
 }
 QColor FadeButton::currentCaptionColor() const
 {
-    return m_hovered ? m_captionOverColor : m_captionColor;
+    return m_hovered ? m_look.hoverCaption : m_look.caption;
 }
 bool FadeButton::isFading() const
 {
@@ -97,21 +108,22 @@ bool FadeButton::isFading() const
 }
 QColor FadeButton::targetFace() const
 {
-    return m_hovered ? m_destColor : m_color;
+    return m_hovered ? m_look.hoverFace : m_look.face;
 }
 
 QSize FadeButton::sizeHint() const
 {
     const QSize text = fontMetrics().size(Qt::TextSingleLine, this->text());
-    return QSize(text.width() + 8 + 2 * m_borderHeight, text.height() + 4 + 2 * m_borderHeight);
+    return QSize(text.width() + 8 + 2 * m_look.borderThickness,
+                 text.height() + 4 + 2 * m_look.borderThickness);
 }
 
 void FadeButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_face);
-    const int edge = qMin(m_borderHeight, qMin(width(), height()) / 2);
-    if (m_showBorder && edge > 0) {
+    const int edge = qMin(m_look.borderThickness, qMin(width(), height()) / 2);
+    if (m_look.showBorder && edge > 0) {
         const QColor border = currentBorderColor();
         painter.fillRect(0, 0, width(), edge, border);
         painter.fillRect(0, height() - edge, width(), edge, border);
@@ -144,7 +156,7 @@ void FadeButton::changeEvent(QEvent *event)
         if (!isEnabled()) {
             setHovered(false);
             m_fadeTimer->stop();
-            setFace(m_color);
+            setFace(m_look.face);
         } else if (underMouse()) {
             setHovered(true);
         }
@@ -156,7 +168,7 @@ void FadeButton::setHovered(bool hovered)
     if (m_hovered == hovered)
         return;
     m_hovered = hovered;
-    const bool fade = hovered ? m_fadeOnOver : m_fadeOnLeave;
+    const bool fade = hovered ? m_look.fadeOnEnter : m_look.fadeOnLeave;
     if (fade && m_face != targetFace()) {
         m_fadeTimer->start();
     } else {
@@ -191,9 +203,9 @@ static int stepTowards(int from, int to, int step)
 void FadeButton::advanceFade()
 {
     const QColor target = targetFace();
-    setFace(QColor(stepTowards(m_face.red(), target.red(), m_step),
-                   stepTowards(m_face.green(), target.green(), m_step),
-                   stepTowards(m_face.blue(), target.blue(), m_step)));
+    setFace(QColor(stepTowards(m_face.red(), target.red(), m_look.fadeStep),
+                   stepTowards(m_face.green(), target.green(), m_look.fadeStep),
+                   stepTowards(m_face.blue(), target.blue(), m_look.fadeStep)));
     if (m_face == target)
         m_fadeTimer->stop();
 }

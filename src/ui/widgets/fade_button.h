@@ -3,14 +3,68 @@
 #include <QAbstractButton>
 #include <QColor>
 
+#include "ui/widgets/palette.h"
+
 class QTimer;
 
-/// A flat button: a face in Color with a border and a centred caption. Under the pointer the
-/// caption turns CaptionOverColor, the border BorderDestColor and the face moves to DestColor,
-/// gradually (Step per channel every Speed ms) when FadeOnOver is on, at once otherwise. When
+/// How a FadeButton looks at rest and under the pointer, and how it fades between the two.
+struct FadeLook
+{
+    QColor face = Look::Accent;
+    QColor hoverFace = Look::Accent;
+    QColor border = Look::Gray;
+    QColor hoverBorder = Look::Black;
+    QColor caption = Look::White;
+    QColor hoverCaption = Look::Yellow;
+    bool showBorder = true;
+    int borderThickness = 1;
+    bool fadeOnEnter = false;
+    bool fadeOnLeave = false;
+    int fadeStep = 2;      ///< colour change per channel and fade step; at least 1
+    int fadeInterval = 12; ///< milliseconds between two fade steps
+
+    friend bool operator==(const FadeLook &, const FadeLook &) = default;
+};
+
+/// The program's buttons.
+namespace FadeLooks {
+/// The title bar's buttons: a darker face that fades to the accent.
+inline FadeLook titleButton()
+{
+    FadeLook look;
+    look.face = Look::TitleButtonFace;
+    look.fadeOnEnter = look.fadeOnLeave = true;
+    return look;
+}
+/// The list's clear button: turns silver under the pointer at once.
+inline FadeLook clearButton()
+{
+    FadeLook look;
+    look.hoverFace = Look::Silver;
+    return look;
+}
+/// The start button: a thicker border, no face change.
+inline FadeLook startButton()
+{
+    FadeLook look;
+    look.borderThickness = 2;
+    return look;
+}
+/// The progress window's cancel button.
+inline FadeLook cancelButton()
+{
+    FadeLook look;
+    look.fadeOnEnter = look.fadeOnLeave = true;
+    return look;
+}
+} // namespace FadeLooks
+
+/// A flat button: a face with a border and a centred caption. Under the pointer the caption
+/// and the border take their hover colours and the face moves to its hover colour, gradually
+/// (fadeStep per channel every fadeInterval ms) when fadeOnEnter is on, at once otherwise. When
 /// the pointer leaves, caption and border take their colours back at once and the face returns
-/// to Color, gradually when FadeOnLeave is on. A disabled button looks like an enabled one at
-/// rest and ignores the pointer and clicks.
+/// to its colour, gradually when fadeOnLeave is on. A disabled button looks like an enabled one
+/// at rest and ignores the pointer and clicks.
 class FadeButton : public QAbstractButton
 {
     Q_OBJECT
@@ -18,35 +72,26 @@ class FadeButton : public QAbstractButton
 public:
     explicit FadeButton(const QString &caption, QWidget *parent = nullptr);
 
+    /// Sets every colour and the fading at once.
+    void setLook(const FadeLook &look);
+    const FadeLook &look() const { return m_look; }
+
     void setColor(const QColor &color);
-    void setDestColor(const QColor &color);
+    void setHoverColor(const QColor &color);
     void setBorderColor(const QColor &color);
-    void setBorderDestColor(const QColor &color);
+    void setHoverBorderColor(const QColor &color);
     void setCaptionColor(const QColor &color);
-    void setCaptionOverColor(const QColor &color);
+    void setHoverCaptionColor(const QColor &color);
     void setShowBorder(bool show);
-    void setBorderHeight(int pixels);
-    void setFadeOnOver(bool on);
+    void setBorderThickness(int pixels);
+    void setFadeOnEnter(bool on);
     void setFadeOnLeave(bool on);
     /// Colour change per channel and fade step; at least 1.
-    void setStep(int step);
+    void setFadeStep(int step);
     /// Milliseconds between two fade steps.
-    void setSpeed(int milliseconds);
+    void setFadeInterval(int milliseconds);
 
-    QColor color() const { return m_color; }
-    QColor destColor() const { return m_destColor; }
-    QColor borderColor() const { return m_borderColor; }
-    QColor borderDestColor() const { return m_borderDestColor; }
-    QColor captionColor() const { return m_captionColor; }
-    QColor captionOverColor() const { return m_captionOverColor; }
-    bool showBorder() const { return m_showBorder; }
-    int borderHeight() const { return m_borderHeight; }
-    bool fadeOnOver() const { return m_fadeOnOver; }
-    bool fadeOnLeave() const { return m_fadeOnLeave; }
-    int step() const { return m_step; }
-    int speed() const { return m_speed; }
-
-    /// The face colour as painted now (between Color and DestColor while fading).
+    /// The face colour as painted now (between the colour and the hover colour while fading).
     QColor faceColor() const { return m_face; }
     QColor currentBorderColor() const;
     QColor currentCaptionColor() const;
@@ -54,7 +99,7 @@ public:
     bool isHovered() const { return m_hovered; }
     /// True while the face is still on its way to its target colour.
     bool isFading() const;
-    /// Moves the face one step towards its target; the fade timer calls this every Speed ms.
+    /// Moves the face one step towards its target; the fade timer calls this every fadeInterval ms.
     void advanceFade();
 
     QSize sizeHint() const override;
@@ -76,20 +121,8 @@ private:
     /// After a colour setting changed: jump to the target unless a fade is under way.
     void settleFace();
 
-    QColor m_color{0xC0, 0xC0, 0x83};
-    QColor m_destColor{0xC0, 0xC0, 0x83};
-    QColor m_borderColor{0x80, 0x80, 0x80};
-    QColor m_borderDestColor{0x00, 0x00, 0x00};
-    QColor m_captionColor{0xFF, 0xFF, 0xFF};
-    QColor m_captionOverColor{0xFF, 0xFF, 0x00};
-    bool m_showBorder = true;
-    int m_borderHeight = 1;
-    bool m_fadeOnOver = false;
-    bool m_fadeOnLeave = false;
-    int m_step = 2;
-    int m_speed = 12;
-
-    QColor m_face = m_color;
+    FadeLook m_look;
+    QColor m_face = m_look.face;
     bool m_hovered = false;
     QTimer *m_fadeTimer = nullptr;
 };
