@@ -1,0 +1,12 @@
+#include "platform/input_expansion.h"
+
+#include "core/input_list.h"
+#include "platform/input_collector.h"
+
+QStringList expandInputs(const QStringList &items)
+{
+    InputList list;
+    for (const QString &item : items)
+        list.addMany(collectInputs(item));
+    return list.paths();
+}

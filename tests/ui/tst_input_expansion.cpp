@@ -1,0 +1,76 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/input_expansion.h"
+#include "support/program_folder.h"
+#include "support/recorders.h"
+#include "ui/main_window.h"
+
+using namespace Qt::StringLiterals;
+
+// The headless batch must convert exactly what the window would list for the same arguments.
+class TestInputExpansion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameListAsTheWindow_data();
+    void sameListAsTheWindow();
+};
+
+namespace {
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+void TestInputExpansion::sameListAsTheWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // relative to the media folder
+
+    QTest::newRow("one folder, any depth") << QStringList{u"tree"_s};
+    QTest::newRow("files and folders mixed, case ignored")
+        << QStringList{u"tree/b.MP4"_s, u"Zeta.mp4"_s, u"tree"_s, u"alpha.mp4"_s};
+    QTest::newRow("the same file twice") << QStringList{u"alpha.mp4"_s, u"alpha.mp4"_s};
+    QTest::newRow("missing names and an empty folder")
+        << QStringList{u"none.mp4"_s, u"empty"_s, u"alpha.mp4"_s};
+    QTest::newRow("relative names as typed, folders absolute")
+        << QStringList{u"./alpha.mp4"_s, u"tree/../Zeta.mp4"_s, u"tree/sub"_s};
+}
+
+void TestInputExpansion::sameListAsTheWindow()
+{
+    QFETCH(QStringList, arguments);
+
+    QTemporaryDir media;
+    for (const QString &name :
+         {u"alpha.mp4"_s, u"Zeta.mp4"_s, u"tree/a.mp4"_s, u"tree/B.mp4"_s, u"tree/b.MP4"_s,
+          u"tree/.hidden.mov"_s, u"tree/sub/c d.mp4"_s, u"tree/Sub2/動画.mkv"_s})
+        touch(media.filePath(name));
+    QVERIFY(QDir().mkpath(media.filePath(u"empty"_s)));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(media.path()));
+
+    ProgramFolder folder;
+    RecordingErrorSink errors;
+    RecordingLauncher launcher;
+    MainWindow window(folder.context(arguments), errors, launcher);
+    window.runFirstActivation();
+    const QStringList listed = window.inputs().paths();
+    const QStringList expanded = expandInputs(arguments);
+    QDir::setCurrent(previous);
+
+    QVERIFY(errors.messages.isEmpty());
+    QVERIFY(!listed.isEmpty());
+    QCOMPARE(expanded, listed);
+}
+
+QTEST_MAIN(TestInputExpansion)
+#include "tst_input_expansion.moc"
