@@ -212,7 +212,7 @@ BatchOptionsResult parse(const QStringList &arguments)
     return result;
 }
 
-QString usage()
+QString usage(int defaultJobs)
 {
     return uR"(使い方: tevaro-batch [オプション] ファイル|フォルダ...
 
@@ -228,7 +228,7 @@ Tevaro.ini には書き込みません。
   --sample-rate R        サンプルレート 48000 または 24000
   --size WxH             フレームサイズ 640x480 (4:3) または 720x480 (16:9)
   -o, --output DIR       保存先フォルダ
-  -j, --jobs N           同時に変換するファイルの数 (既定: CPU コア数)
+  -j, --jobs N           同時に変換するファイルの数 (既定: %1、CPU のコア数)
   --skip-existing        出力がすでにあるファイルは変換せず、スキップとして一覧に出す
   --dry-run              変換せず、各ファイルのコマンドラインを表示する
   --commands             変換せず、シェル用に引用した 1 行 1 コマンドを表示する
@@ -240,7 +240,7 @@ Tevaro.ini には書き込みません。
 
 終了コード: 0 すべて変換 (またはスキップ)、1 失敗または安全のためスキップしたファイルあり、
 2 使い方の誤り、130 Ctrl+C で中止、143 SIGTERM で中止
-)"_s;
+)"_s.arg(defaultJobs);
 }
 
 std::optional<int> findPresetRow(const QStringList &rows, const QString &spec)

@@ -49,8 +49,8 @@ inline constexpr int MaxJobs = 64;
 /// do, with a warning; malformed values and unknown options are refused.
 BatchOptionsResult parse(const QStringList &arguments);
 
-/// The text of --help.
-QString usage();
+/// The text of --help; defaultJobs is what --jobs is when it is not given.
+QString usage(int defaultJobs);
 
 /// The row of the preset list that spec names: a row number counted from the first line of the
 /// preset file, or the exact name in the row's first column (the first such row). rows are the

@@ -218,7 +218,8 @@ void TestBatchOptions::helpAndVersionNeedNoInputs()
     QVERIFY(BatchCommandLine::parse({u"--version"_s}).options.version);
     // An unknown option is still refused next to --help.
     QVERIFY(!BatchCommandLine::parse({u"--help"_s, u"--bogus"_s}).error.isEmpty());
-    QVERIFY(BatchCommandLine::usage().contains(u"--skip-existing"_s));
+    QVERIFY(BatchCommandLine::usage(3).contains(u"--skip-existing"_s));
+    QVERIFY(BatchCommandLine::usage(3).contains(u"既定: 3"_s));
 }
 
 void TestBatchOptions::presetRows_data()
