@@ -28,7 +28,7 @@ run: build
 	$(BUILD_DIR)/bin/tevaro
 
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	./bench/folder_expansion

@@ -6,6 +6,7 @@
 #include "core/encoder_command.h"
 #include "core/process_runner.h"
 #include "support/fake_batch_platform.h"
+#include "support/recording_view.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -17,37 +18,6 @@ const QString Thumbnail = u"/pd/_thumb.jpg"_s;
 const QString Encoder = u"/opt/bin/ffmpeg"_s;
 const QString Unsupported = u"非対応フォーマットが含まれていました。処理を中止します。"_s;
 const QString CancelFailed = u"変換を中止できませんでした。"_s;
-
-// Every operation on the view, in order, as one line of text.
-class RecordingView : public ProgressView
-{
-public:
-    void setMaximum(int maximum) override { log.append(u"max %1"_s.arg(maximum)); }
-    void setPosition(int position) override { log.append(u"pos %1"_s.arg(position)); }
-    void showView() override { log.append(u"show"_s); }
-    void setNames(const QString &names) override { log.append(u"names "_s + names); }
-    void clearThumbnail() override { log.append(u"clear"_s); }
-    bool showThumbnail(const QString &path) override
-    {
-        log.append(u"thumb "_s + path);
-        return thumbnailLoads;
-    }
-    void setSizePollActive(bool active) override { log.append(active ? u"poll on"_s : u"poll off"_s); }
-    void beep() override { log.append(u"beep"_s); }
-    void showMessage(const QString &message) override
-    {
-        log.append(u"message"_s);
-        messages.append(message);
-        if (onMessage)
-            onMessage();
-    }
-    void closeView() override { log.append(u"close"_s); }
-
-    QStringList log;
-    QStringList messages;
-    bool thumbnailLoads = true;
-    std::function<void()> onMessage;
-};
 
 EncodeSettings settingsFor(const QString &folder)
 {

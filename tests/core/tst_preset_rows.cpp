@@ -5,6 +5,7 @@
 
 #include "core/preset_rows.h"
 #include "core/tevaro_error.h"
+#include "support/file_bytes.h"
 #include "support/logging_settings_values.h"
 
 using namespace Qt::StringLiterals;
@@ -18,13 +19,6 @@ QString row(const QString &size, const QString &codec, const QString &rate, cons
 {
     return u"name,AVI,"_s + size + u',' + codec + u',' + rate + u',' + video + u",PCM,"_s + sample + u',' +
            audio;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -172,7 +166,7 @@ void TestPresetRows::readPresetFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"profile.txt"_s);
-    writeFile(path, bytes);
+    QVERIFY(writeBytes(path, bytes));
     QCOMPARE(PresetRows::readPresetFile(path), lines);
 }
 

@@ -1,4 +1,3 @@
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -84,14 +83,6 @@ QStringList streams(const QString &path)
     return QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
 }
 
-template<typename Condition> bool waitUntil(Condition condition)
-{
-    QDeadlineTimer deadline(Patience);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(20);
-    return condition();
-}
-
 } // namespace
 
 class TestBatchEndToEnd : public QObject
@@ -119,7 +110,7 @@ private:
     {
         if (!m_driver->start(inputs, settings, *m_view))
             return false;
-        return waitUntil([this] { return !m_driver->isRunning(); });
+        return QTest::qWaitFor([this] { return !m_driver->isRunning(); }, Patience);
     }
 
     static EncodeSettings settings(const QString &folder, int frameSize = 0, int frameRate = 10,
@@ -218,10 +209,10 @@ private slots:
         const QString partial = out + u"/endless.avi"_s;
 
         QVERIFY(m_driver->start({endless, next}, settings(out), *m_view));
-        QVERIFY(waitUntil([&] { return QFileInfo(partial).size() > 0 || !m_driver->isRunning(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0 || !m_driver->isRunning(), Patience);
         QVERIFY(m_driver->isRunning());
         QTest::mouseClick(m_window->findChild<QWidget *>(u"Button1"_s), Qt::LeftButton);
-        QVERIFY(waitUntil([this] { return !m_driver->isRunning(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_driver->isRunning(), Patience);
 
         QVERIFY(!QFile::exists(partial));
         QCOMPARE(streams(out + u"/next.avi"_s).size(), 2);

@@ -1,6 +1,5 @@
 #include <unistd.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -11,6 +10,7 @@
 #include "core/batch_driver.h"
 #include "platform/encoder_lookup.h"
 #include "platform/local_batch_platform.h"
+#include "support/recording_view.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,29 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Patience = 60000; // only a bound on waiting, never a measurement
-
-class RecordingView : public ProgressView
-{
-public:
-    void setMaximum(int) override {}
-    void setPosition(int) override {}
-    void showView() override {}
-    void setNames(const QString &) override {}
-    void clearThumbnail() override {}
-    bool showThumbnail(const QString &path) override
-    {
-        const bool loaded = !QImageReader(path).read().isNull();
-        pictures.append(loaded);
-        return loaded;
-    }
-    void setSizePollActive(bool) override {}
-    void beep() override {}
-    void showMessage(const QString &message) override { messages.append(message); }
-    void closeView() override {}
-
-    QList<bool> pictures;
-    QStringList messages;
-};
 
 } // namespace
 
@@ -82,15 +59,7 @@ private:
         settings.outputFolder = m_work->filePath(u"out"_s);
         if (!m_driver->start(inputs, settings, m_view))
             return false;
-        return waitUntil([this] { return !m_driver->isRunning(); });
-    }
-
-    template<typename Condition> static bool waitUntil(Condition condition)
-    {
-        QDeadlineTimer deadline(Patience);
-        while (!condition() && !deadline.hasExpired())
-            QTest::qWait(10);
-        return condition();
+        return QTest::qWaitFor([this] { return !m_driver->isRunning(); }, Patience);
     }
 
 private slots:
@@ -103,6 +72,7 @@ private slots:
         m_platform = new LocalBatchPlatform(m_programDir->path());
         m_driver = new BatchDriver(*m_platform, m_programDir->path());
         m_view = {};
+        m_view.loadThumbnail = [](const QString &path) { return !QImageReader(path).read().isNull(); };
     }
     void cleanup()
     {
@@ -135,9 +105,9 @@ private slots:
         settings.videoCodec = u"MJPEG"_s;
         settings.outputFolder = m_work->filePath(u"out"_s);
         QVERIFY(m_driver->start(inputs, settings, m_view));
-        QVERIFY(waitUntil([this] { return QFile::exists(output(u"a.avi"_s)); }));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(output(u"a.avi"_s)), Patience);
         m_driver->cancel();
-        QVERIFY(waitUntil([this] { return !m_driver->isRunning(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_driver->isRunning(), Patience);
         QVERIFY(!QFile::exists(output(u"a.avi"_s)));
         QVERIFY(QFile::exists(output(u"b.avi"_s)));
         QVERIFY(m_view.messages.isEmpty());

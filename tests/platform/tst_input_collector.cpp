@@ -6,14 +6,9 @@
 #include <QTest>
 
 #include "platform/input_collector.h"
+#include "support/file_bytes.h"
 
 using namespace Qt::StringLiterals;
-
-static void touch(const QString &path)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-}
 
 class TestInputCollector : public QObject
 {
@@ -24,11 +19,11 @@ private slots:
     {
         QTemporaryDir dir;
         const QString root = dir.path();
-        touch(root + u"/a.mp4"_s);
+        QVERIFY(touch(root + u"/a.mp4"_s));
         QVERIFY(QDir(root).mkpath(u"sub/deeper"_s));
-        touch(root + u"/sub/b.mp4"_s);
-        touch(root + u"/sub/.hidden.mp4"_s);
-        touch(root + u"/sub/deeper/c.mov"_s);
+        QVERIFY(touch(root + u"/sub/b.mp4"_s));
+        QVERIFY(touch(root + u"/sub/.hidden.mp4"_s));
+        QVERIFY(touch(root + u"/sub/deeper/c.mov"_s));
 
         QStringList found = collectInputs(root);
         found.sort();
@@ -40,7 +35,7 @@ private slots:
     void folderWithTrailingSlashGivesCleanPaths()
     {
         QTemporaryDir dir;
-        touch(dir.path() + u"/a.mp4"_s);
+        QVERIFY(touch(dir.path() + u"/a.mp4"_s));
         QCOMPARE(collectInputs(dir.path() + u"/"_s), QStringList({dir.path() + u"/a.mp4"_s}));
     }
 
@@ -48,7 +43,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(u"clips"_s));
-        touch(dir.path() + u"/clips/x.mp4"_s);
+        QVERIFY(touch(dir.path() + u"/clips/x.mp4"_s));
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
         const QStringList found = collectInputs(u"clips"_s);
@@ -72,7 +67,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(u"a"_s));
-        touch(dir.path() + u"/a/clip.mp4"_s);
+        QVERIFY(touch(dir.path() + u"/a/clip.mp4"_s));
         QVERIFY(QFile::link(dir.path() + u"/a"_s, dir.path() + u"/a/loop"_s));
 
         QStringList found = collectInputs(dir.path());
@@ -88,8 +83,8 @@ private slots:
             QSKIP("root reads every folder");
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(u"locked"_s));
-        touch(dir.path() + u"/locked/secret.mp4"_s);
-        touch(dir.path() + u"/open.mp4"_s);
+        QVERIFY(touch(dir.path() + u"/locked/secret.mp4"_s));
+        QVERIFY(touch(dir.path() + u"/open.mp4"_s));
         QFile::setPermissions(dir.path() + u"/locked"_s, QFileDevice::Permissions());
         QStringList found = collectInputs(dir.path());
         QFile::setPermissions(dir.path() + u"/locked"_s,

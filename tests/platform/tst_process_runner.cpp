@@ -1,4 +1,3 @@
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,10 +26,7 @@ struct Run
     bool ended() const { return !finished.isEmpty() || !failed.isEmpty(); }
     bool waitForEnd()
     {
-        QDeadlineTimer deadline(Patience);
-        while (!ended() && !deadline.hasExpired())
-            QTest::qWait(10);
-        return ended();
+        return QTest::qWaitFor([this] { return ended(); }, Patience);
     }
     int exitCode() const { return finished.constFirst().at(0).toInt(); }
     bool crashed() const { return finished.constFirst().at(1).toBool(); }

@@ -11,12 +11,13 @@
 #include <QTest>
 #include <QWindow>
 
-#include "../core/support/small_disk.h"
 #include "core/encoder_command.h"
 #include "core/tevaro_error.h"
 #include "support/fake_batch.h"
+#include "support/file_bytes.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
+#include "support/small_disk.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/bevel_panel.h"
@@ -52,12 +53,6 @@ QList<QUrl> fileUrls(const QStringList &paths)
     for (const QString &path : paths)
         urls.append(QUrl::fromLocalFile(path));
     return urls;
-}
-
-void touch(const QString &path)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
 QStringList listed(MainWindow &window)
@@ -115,11 +110,11 @@ private slots:
         ProgramFolder folder;
         QTemporaryDir media;
         const QString root = media.path();
-        touch(root + u"/B.mp4"_s);
-        touch(root + u"/c.mp4"_s);
+        QVERIFY(touch(root + u"/B.mp4"_s));
+        QVERIFY(touch(root + u"/c.mp4"_s));
         QVERIFY(QDir(root).mkpath(u"Clips/sub"_s));
-        touch(root + u"/Clips/a.mp4"_s);
-        touch(root + u"/Clips/sub/b.mp4"_s);
+        QVERIFY(touch(root + u"/Clips/a.mp4"_s));
+        QVERIFY(touch(root + u"/Clips/sub/b.mp4"_s));
         QVERIFY(QDir(root).mkdir(u"empty"_s));
 
         RecordingErrorSink errors;
@@ -168,7 +163,7 @@ private slots:
     {
         ProgramFolder folder;
         QTemporaryDir media;
-        touch(media.filePath(u"clip.mp4"_s));
+        QVERIFY(touch(media.filePath(u"clip.mp4"_s)));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
         FakeBatch batch;
@@ -200,7 +195,7 @@ private slots:
         ProgramFolder folder("broken,AVI,640x480,MJPEG,fast,2048kbps,PCM,48000Hz,128kbps\n"
                              "good,AVI,720x480,MJPEG,25fps,2048kbps,PCM,48000Hz,128kbps\n");
         QTemporaryDir media;
-        touch(media.filePath(u"clip.mp4"_s));
+        QVERIFY(touch(media.filePath(u"clip.mp4"_s)));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
         FakeBatch batch;
@@ -222,7 +217,7 @@ private slots:
         ProgramFolder folder;
         QTemporaryDir media;
         const QString clip = media.filePath(u"clip.mp4"_s);
-        touch(clip);
+        QVERIFY(touch(clip));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
         FakeBatch batch;

@@ -13,8 +13,15 @@ inline QByteArray readBytes(const QString &path)
     return file.readAll();
 }
 
+/// Replaces the file with bytes; false when it cannot be written whole.
 inline bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+/// An empty file, made or emptied.
+inline bool touch(const QString &path)
+{
+    return writeBytes(path, QByteArray());
 }
