@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "platform/input_expansion.h"
+#include "support/fake_batch.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
 #include "ui/main_window.h"
@@ -61,7 +62,8 @@ void TestInputExpansion::sameListAsTheWindow()
     ProgramFolder folder;
     RecordingErrorSink errors;
     RecordingLauncher launcher;
-    MainWindow window(folder.context(arguments), errors, launcher);
+    FakeBatch batch;
+    MainWindow window(folder.context(arguments), errors, launcher, batch.driver);
     window.runFirstActivation();
     const QStringList listed = window.inputs().paths();
     const QStringList expanded = expandInputs(arguments);
