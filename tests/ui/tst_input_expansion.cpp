@@ -5,6 +5,7 @@
 
 #include "platform/input_expansion.h"
 #include "support/fake_batch.h"
+#include "support/file_bytes.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
 #include "ui/main_window.h"
@@ -20,17 +21,6 @@ private slots:
     void sameListAsTheWindow_data();
     void sameListAsTheWindow();
 };
-
-namespace {
-
-void touch(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-}
-
-} // namespace
 
 void TestInputExpansion::sameListAsTheWindow_data()
 {
@@ -53,8 +43,10 @@ void TestInputExpansion::sameListAsTheWindow()
     QTemporaryDir media;
     for (const QString &name :
          {u"alpha.mp4"_s, u"Zeta.mp4"_s, u"tree/a.mp4"_s, u"tree/B.mp4"_s, u"tree/b.MP4"_s,
-          u"tree/.hidden.mov"_s, u"tree/sub/c d.mp4"_s, u"tree/Sub2/動画.mkv"_s})
-        touch(media.filePath(name));
+          u"tree/.hidden.mov"_s, u"tree/sub/c d.mp4"_s, u"tree/Sub2/動画.mkv"_s}) {
+        QVERIFY(QDir().mkpath(QFileInfo(media.filePath(name)).path()));
+        QVERIFY(touch(media.filePath(name)));
+    }
     QVERIFY(QDir().mkpath(media.filePath(u"empty"_s)));
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(media.path()));
