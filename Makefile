@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup configure build run test bench format format-check clean
+.PHONY: all setup configure build run test package package-check bench format format-check clean
 
 all: build
 
@@ -29,6 +29,14 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# A Debian package of the installed program: build/tevaro_<version>_<arch>.deb
+package: build
+	cmake --build $(BUILD_DIR) --target package
+
+# The package's Depends and lintian's verdict (errors fail, warnings are listed).
+package-check: package
+	./scripts/check-package $(BUILD_DIR)
 
 bench: build
 	./bench/folder_expansion

@@ -41,11 +41,11 @@ int main(int argc, char *argv[])
     profile.close();
 
     ProgramContext context;
-    context.programDir = programDir.path();
+    context.layout = ProgramLayout::portable(programDir.filePath(QStringLiteral("tevaro")));
     PrintingSink errors;
     NoLauncher launcher;
-    LocalBatchPlatform batchPlatform(context.programDir);
-    BatchDriver batch(batchPlatform, context.programDir);
+    LocalBatchPlatform batchPlatform(context.layout.programDir());
+    BatchDriver batch(batchPlatform, context.layout.thumbnailFolder());
     MainWindow window(context, errors, launcher, batch);
     window.show();
     QCoreApplication::processEvents();

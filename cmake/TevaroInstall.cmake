@@ -2,7 +2,6 @@
 # are defined, so that every program target present is installed.
 include(GNUInstallDirs)
 
-set(TEVARO_APP_ID io.github.tevaro.Tevaro)
 set(TEVARO_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/data/desktop)
 set(TEVARO_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 
@@ -77,9 +76,10 @@ set(CPACK_PACKAGE_NAME tevaro)
 set(CPACK_PACKAGE_VENDOR "The Tevaro developers")
 set(CPACK_PACKAGE_CONTACT "Tevaro developers <tevaro@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch converter of videos to Motion-JPEG AVI")
-set(CPACK_PACKAGE_DESCRIPTION "Tevaro converts a batch of video files into Motion-JPEG AVI files \
-(640x480 or 720x480, a chosen frame rate and video bitrate, 16-bit PCM audio at 48000 or \
-24000 Hz) by running ffmpeg once per file. Its interface is Japanese.")
+set(CPACK_PACKAGE_DESCRIPTION "Tevaro converts a batch of video files into Motion-JPEG AVI files
+(640x480 or 720x480, a chosen frame rate and video bitrate, 16-bit PCM
+audio at 48000 or 24000 Hz) by running ffmpeg once per file.
+Its interface is Japanese.")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://github.com/tevaro/tevaro)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

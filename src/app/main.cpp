@@ -1,20 +1,62 @@
+#include <cstdio>
+
 #include <QApplication>
+#include <QTranslator>
 
 #include "core/batch_driver.h"
 #include "core/error_sink.h"
-#include "core/path_rules.h"
+#include "core/program_layout.h"
+#include "core/program_options.h"
 #include "platform/desktop_launcher.h"
 #include "platform/local_batch_platform.h"
+#include "platform/system_folders.h"
 #include "ui/main_window.h"
 #include "ui/message_box_error_sink.h"
+#include "ui/qt_translation.h"
 #include "ui/widgets/hint_controller.h"
 #include "ui/widgets/palette.h"
 
-int main(int argc, char *argv[])
+namespace {
+
+/// Prints what --help or --version asks for, before any window system is touched.
+int answerOption(ProgramOptions::Action action, const char *programPath)
 {
-    QApplication app(argc, argv);
+    const QString text = action == ProgramOptions::Action::Version
+                             ? ProgramOptions::versionText(QStringLiteral(TEVARO_VERSION))
+                             : ProgramOptions::helpText(QString::fromLocal8Bit(programPath));
+    std::fputs(text.toLocal8Bit().append('\n').constData(), stdout);
+    return 0;
+}
+
+void describeApplication()
+{
     QApplication::setApplicationName(QStringLiteral("Tevaro"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tevaro"));
+    QApplication::setApplicationVersion(QStringLiteral(TEVARO_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TEVARO_APP_ID));
+}
+
+ProgramLayout decideLayout()
+{
+    const ProgramLayout layout =
+        ProgramLayout::decide(QApplication::applicationFilePath(), SystemFolders::current());
+    // A folder that cannot be made only costs the thumbnails; the encoder then fails to write them.
+    layout.prepareThumbnailFolder();
+    return layout;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const ProgramOptions::Parsed options = ProgramOptions::parse(argc, argv);
+    if (options.action != ProgramOptions::Action::Run)
+        return answerOption(options.action, argv[0]);
+
+    QApplication app(argc, argv);
+    describeApplication();
+    QTranslator qtTexts;
+    QtTranslation::installJapanese(app, qtTexts);
     Look::installFontSubstitutions();
     // The caret blinks every 200 ms: one cycle is on, then off.
     QApplication::setCursorFlashTime(400);
@@ -22,14 +64,13 @@ int main(int argc, char *argv[])
     HintController hints(&app);
 
     ProgramContext context;
-    context.executablePath = QApplication::applicationFilePath();
-    context.programDir = PathRules::programDir(context.executablePath, PathRules::nativeStyle());
-    context.arguments = QApplication::arguments().mid(1);
+    context.layout = decideLayout();
+    context.arguments = QApplication::arguments().mid(options.firstInput);
 
     MessageBoxErrorSink errors;
     SystemDesktopLauncher launcher;
-    LocalBatchPlatform batchPlatform(context.programDir);
-    BatchDriver batch(batchPlatform, context.programDir);
+    LocalBatchPlatform batchPlatform(context.layout.programDir());
+    BatchDriver batch(batchPlatform, context.layout.thumbnailFolder());
     std::unique_ptr<MainWindow> window;
     // A window that cannot be built (no preset file) is reported and the program ends.
     if (!runGuarded(errors, [&] { window = std::make_unique<MainWindow>(context, errors, launcher, batch); }))

@@ -36,11 +36,17 @@ QString installedDataDir(const QString &programDir)
 
 } // namespace
 
-ProgramLayout ProgramLayout::decide(const QString &executablePath, const UserFolders &folders)
+ProgramLayout ProgramLayout::portable(const QString &executablePath)
 {
     ProgramLayout layout;
     layout.m_executablePath = executablePath;
     layout.m_programDir = PathRules::programDir(executablePath, PathRules::nativeStyle());
+    return layout;
+}
+
+ProgramLayout ProgramLayout::decide(const QString &executablePath, const UserFolders &folders)
+{
+    ProgramLayout layout = portable(executablePath);
     if (isFile(join(layout.m_programDir, PresetFileName)))
         return layout;
     const QString dataDir = installedDataDir(layout.m_programDir);

@@ -34,6 +34,10 @@ public:
 
     /// Looks at the files around executablePath (an absolute path) and decides.
     static ProgramLayout decide(const QString &executablePath, const UserFolders &folders);
+    /// The portable layout of an executable, whatever lies around it.
+    static ProgramLayout portable(const QString &executablePath);
+
+    ProgramLayout() = default;
 
     Kind kind() const { return m_kind; }
     bool isInstalled() const { return m_kind == Kind::Installed; }
@@ -59,8 +63,6 @@ public:
     bool prepareThumbnailFolder() const;
 
 private:
-    ProgramLayout() = default;
-
     Kind m_kind = Kind::Portable;
     QString m_executablePath;
     QString m_programDir;

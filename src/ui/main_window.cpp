@@ -105,15 +105,13 @@ ProgressWindow &MainWindow::progressWindow()
 
 QString MainWindow::settingsPath() const
 {
-    return PathRules::join(m_context.programDir, QString::fromUtf16(SettingsFile::FileName),
-                           PathRules::nativeStyle());
+    return m_context.layout.settingsFile();
 }
 
 void MainWindow::loadPresets()
 {
     m_presetCombo->addRow(PresetRows::splitPresetRow(PresetRows::headerRow()));
-    const QString profile = PathRules::join(m_context.programDir, u"profile.txt"_s, PathRules::nativeStyle());
-    for (const QString &line : PresetRows::readPresetFile(profile))
+    for (const QString &line : PresetRows::readPresetFile(m_context.layout.presetFile()))
         m_presetCombo->addRow(PresetRows::splitPresetRow(line));
     for (const QString &line : PresetRows::codecRows())
         m_codecList->addRow(PresetRows::splitPresetRow(line));
@@ -135,7 +133,7 @@ void MainWindow::runFirstActivation()
     if (m_startupDone)
         return;
     runGuarded(m_errors, [this] {
-        SettingsFile::restoreSettings(settingsPath(), *m_controls, m_context.programDir);
+        SettingsFile::restoreSettings(settingsPath(), *m_controls, m_context.layout.defaultOutputFolder());
         for (const QString &argument : std::as_const(m_context.arguments))
             addInputItem(argument);
         m_startupDone = true;
@@ -242,13 +240,13 @@ void MainWindow::applyPresetChosenByUser()
 
 void MainWindow::openUserGuide()
 {
-    const QString guide = m_context.programDir + u"/Readme.txt"_s;
-    m_launcher.open(QUrl::fromLocalFile(guide));
+    m_launcher.open(QUrl::fromLocalFile(m_context.layout.guideFile()));
 }
 
 void MainWindow::openInformationPage()
 {
-    const QString stem = PathRules::completeBaseName(m_context.executablePath, PathRules::nativeStyle());
+    const QString stem =
+        PathRules::completeBaseName(m_context.layout.executablePath(), PathRules::nativeStyle());
     const QString address = u"http://"_s + QString::fromUtf16(InfoHost) + u"/info.php?pf=w&sn="_s + stem;
     m_launcher.open(QUrl(address, QUrl::TolerantMode));
 }

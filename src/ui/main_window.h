@@ -6,6 +6,7 @@
 
 #include "core/encode_settings.h"
 #include "core/input_list.h"
+#include "core/program_layout.h"
 
 class BatchDriver;
 class BevelPanel;
@@ -24,9 +25,8 @@ class WindowDrag;
 /// What the main window needs to know about the running program.
 struct ProgramContext
 {
-    QString programDir;     ///< the executable's folder (see PathRules::programDir)
-    QString executablePath; ///< full path of the executable
-    QStringList arguments;  ///< command-line inputs, taken at the first activation
+    ProgramLayout layout;  ///< where the presets, the settings and the guide are
+    QStringList arguments; ///< command-line inputs, taken at the first activation
 };
 
 /// The borderless main window: the input list, the preset and parameter controls, the output

@@ -77,7 +77,7 @@ private slots:
     {
         QTemporaryDir dir;
         ProgramContext context;
-        context.programDir = dir.path();
+        context.layout = ProgramLayout::portable(dir.filePath(u"tevaro"_s));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
         try {
@@ -292,7 +292,7 @@ private slots:
         RecordingErrorSink errors;
         RecordingLauncher launcher;
         ProgramContext context = folder.context();
-        context.executablePath = folder.filePath(u"my.tool.exe"_s);
+        context.layout = ProgramLayout::portable(folder.filePath(u"my.tool.exe"_s));
         FakeBatch batch;
         MainWindow window(context, errors, launcher, batch.driver);
         QTest::mouseClick(window.findChild<FadeButton *>(u"Button3"_s), Qt::LeftButton);
@@ -354,8 +354,7 @@ private slots:
         QVERIFY(disk.fill());
 
         ProgramContext context;
-        context.programDir = disk.path();
-        context.executablePath = disk.filePath(u"tevaro"_s);
+        context.layout = ProgramLayout::portable(disk.filePath(u"tevaro"_s));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
         FakeBatch batch;

@@ -39,8 +39,7 @@ public:
     ProgramContext context(const QStringList &arguments = {}) const
     {
         ProgramContext context;
-        context.programDir = m_dir.path();
-        context.executablePath = m_dir.filePath(QStringLiteral("tevaro"));
+        context.layout = ProgramLayout::portable(m_dir.filePath(QStringLiteral("tevaro")));
         context.arguments = arguments;
         return context;
     }
