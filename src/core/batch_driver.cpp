@@ -1,34 +1,53 @@
 #include "core/batch_driver.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 #include "core/encoder_command.h"
 #include "core/process_runner.h"
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 namespace {
 
-const QString UnsupportedFormatMessage = u"非対応フォーマットが含まれていました。処理を中止します。"_s;
 const QString CancelFailedMessage = u"変換を中止できませんでした。"_s;
+const QString SameFileReason = u"出力先が変換元と同じファイルになります"_s;
 
-// The encoder's last words. ffmpeg closes most errors with a generic "Conversion failed!";
-// the line before it names the cause.
-QString lastErrorLine(const QString &tail)
+// The view of a batch that nobody watches.
+class SilentView : public ProgressView
 {
-    QStringList lines;
-    for (const QString &line : tail.split(QRegularExpression(u"[\r\n]"_s), Qt::SkipEmptyParts)) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            lines.append(trimmed);
-    }
-    if (lines.size() > 1 && lines.last() == u"Conversion failed!"_s)
-        lines.removeLast();
-    return lines.isEmpty() ? QString() : lines.last();
+public:
+    void setMaximum(int) override {}
+    void setPosition(int) override {}
+    void showView() override {}
+    void setNames(const QString &) override {}
+    void clearThumbnail() override {}
+    bool showThumbnail(const QString &) override { return true; }
+    void setSizePollActive(bool) override {}
+    void beep() override {}
+    void showMessage(const QString &) override {}
+    void closeView() override {}
+};
+
+void sortByIndex(QList<BatchSummary::Entry> &entries)
+{
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const BatchSummary::Entry &a, const BatchSummary::Entry &b) { return a.index < b.index; });
 }
 
 } // namespace
+
+struct BatchDriver::Job
+{
+    qsizetype index = -1;
+    QString inputPath;
+    QString outputPath;
+    FileStamp outputBefore; // what was at the output path before the item began
+    QPointer<ProcessRunner> encoder;
+    QPointer<ProcessRunner> thumbnail;
+    bool cancelled = false;
+    bool stopped = false;
+};
 
 template<typename Body> void BatchDriver::guarded(Body &&body) noexcept
 {
@@ -37,14 +56,12 @@ template<typename Body> void BatchDriver::guarded(Body &&body) noexcept
     try {
         body();
     } catch (...) {
-        if (m_state == State::Idle || !m_view)
+        if (m_state == State::Idle)
             return;
         try {
-            abortBatch();
+            stopJobs(End::Aborted);
         } catch (...) {
-            m_state = State::Idle;
-            m_view = nullptr;
-            emit runningChanged(false);
+            forceIdle();
         }
     }
 }
@@ -53,12 +70,7 @@ BatchDriver::BatchDriver(BatchPlatform &platform, QString programDir, QObject *p
     : QObject(parent)
     , m_platform(platform)
     , m_programDir(std::move(programDir))
-{
-    m_thumbnailWait.setSingleShot(true);
-    m_thumbnailWait.setInterval(1000ms);
-    connect(&m_thumbnailWait, &QTimer::timeout, this,
-            [this] { guarded([this] { thumbnailWaitExpired(); }); });
-}
+{}
 
 BatchDriver::~BatchDriver()
 {
@@ -68,24 +80,38 @@ BatchDriver::~BatchDriver()
         runner->disconnect(this);
 }
 
-void BatchDriver::setThumbnailWaitLimit(std::chrono::milliseconds limit)
+void BatchDriver::setJobs(int n)
 {
-    m_thumbnailWait.setInterval(limit);
+    m_jobLimit = std::max(1, n);
 }
 
 bool BatchDriver::start(const QStringList &inputs, const EncodeSettings &settings, ProgressView &view)
 {
+    return begin(inputs, settings, &view);
+}
+
+bool BatchDriver::start(const QStringList &inputs, const EncodeSettings &settings)
+{
+    if (!m_silentView)
+        m_silentView = std::make_unique<SilentView>();
+    return begin(inputs, settings, m_silentView.get());
+}
+
+bool BatchDriver::begin(const QStringList &inputs, const EncodeSettings &settings, ProgressView *view)
+{
     if (m_state != State::Idle || inputs.isEmpty())
         return false;
-    m_view = &view;
+    m_view = view;
     m_settings = settings;
     m_items.clear();
-    m_index = -1;
-    m_skipped.clear();
-    m_failures.clear();
-    m_startFailure.clear();
-    m_keepOutput = true;
-    m_state = State::Starting;
+    m_next = 0;
+    m_jobs.clear();
+    m_summary = {};
+    m_summary.total = int(inputs.size());
+    m_end = End::Normal;
+    m_batchJobLimit = m_jobLimit;
+    m_thumbnailPath.clear();
+    m_state = State::Running;
 
     guarded([&] {
         m_view->setMaximum(int(inputs.size()));
@@ -97,43 +123,93 @@ bool BatchDriver::start(const QStringList &inputs, const EncodeSettings &setting
         // Without a folder text there is nowhere to write: the batch stops as for any other
         // failure of its own steps.
         if (m_settings.outputFolder.isEmpty()) {
-            abortBatch();
+            stopJobs(End::Aborted);
             return;
         }
         // A folder that cannot be made shows up as each conversion's own failure.
         m_platform.makePath(m_settings.outputFolder);
         m_items = planBatch(inputs, m_settings.outputFolder, PathRules::nativeStyle(), m_platform);
         m_encoder = m_platform.findEncoder();
-        nextItem();
+        m_summary.encoder = m_encoder;
+        if (m_thumbnails && m_batchJobLimit == 1)
+            m_thumbnailPath = chooseThumbnailPath();
+        advance();
     });
     return true;
 }
 
-void BatchDriver::nextItem()
+QString BatchDriver::chooseThumbnailPath() const
 {
-    const PathStyle style = PathRules::nativeStyle();
-    for (++m_index; m_index < m_items.size(); ++m_index) {
-        const BatchItem &item = m_items.at(m_index);
-        if (!item.outputIsInput)
-            break;
-        m_skipped.append(PathRules::fileName(item.inputPath, style));
+    // The thumbnail's file is removed before each run; an input lying there must not be.
+    const QString base = EncoderCommand::thumbnailPath(m_programDir, PathRules::nativeStyle());
+    QString candidate = base;
+    for (int number = 2;; ++number) {
+        const QString canonical = m_platform.canonicalPath(candidate);
+        const bool isInput =
+            !canonical.isEmpty() && std::any_of(m_items.cbegin(), m_items.cend(), [&](const BatchItem &item) {
+                return m_platform.canonicalPath(item.inputPath) == canonical;
+            });
+        if (!isInput)
+            return candidate;
+        candidate = base.chopped(4) + u" ("_s + QString::number(number) + u").jpg"_s;
     }
-    if (m_index >= m_items.size()) {
-        endBatch();
-        return;
-    }
-    const BatchItem &item = m_items.at(m_index);
-    m_inputPath = item.inputPath;
-    m_outputPath = item.outputPath;
-    m_view->setPosition(int(m_index));
-    m_view->setNames(ProgressText::namesLine(m_inputPath, m_outputPath, style));
-    m_view->clearThumbnail();
-    startThumbnail();
 }
 
-QString BatchDriver::thumbnailPath() const
+void BatchDriver::advance()
 {
-    return EncoderCommand::thumbnailPath(m_programDir, PathRules::nativeStyle());
+    // Items that end at once (skipped ones, a start that fails) come back here; the outermost
+    // call does the starting and decides the end.
+    if (m_advancing)
+        return;
+    m_advancing = true;
+    while (m_state == State::Running && qsizetype(m_jobs.size()) < m_batchJobLimit && m_next < m_items.size())
+        startItem(m_next++);
+    m_advancing = false;
+    const bool nothingLeft = m_state == State::Stopping || m_next >= m_items.size();
+    if ((m_state == State::Running || m_state == State::Stopping) && m_jobs.empty() && nothingLeft)
+        finishBatch();
+}
+
+void BatchDriver::record(QList<BatchSummary::Entry> &list, qsizetype index, const QString &reason)
+{
+    list.append({index, m_items.at(index).inputPath, reason});
+}
+
+void BatchDriver::startItem(qsizetype index)
+{
+    const BatchItem item = m_items.at(index);
+    if (item.outputIsInput) {
+        record(m_summary.skippedForSafety, index, SameFileReason);
+        emit itemFinished(int(index), ItemOutcome::SkippedForSafety, SameFileReason);
+        return;
+    }
+    const FileStamp before = m_platform.fileStamp(item.outputPath);
+    if (m_skipExisting && before.exists) {
+        record(m_summary.skippedExisting, index, {});
+        emit itemFinished(int(index), ItemOutcome::SkippedExisting, {});
+        return;
+    }
+    auto owned = std::make_unique<Job>();
+    Job &job = *owned;
+    job.index = index;
+    job.inputPath = item.inputPath;
+    job.outputPath = item.outputPath;
+    job.outputBefore = before;
+    m_jobs.push_back(std::move(owned));
+
+    m_inputPath = item.inputPath;
+    m_outputPath = item.outputPath;
+    m_view->setPosition(int(index));
+    m_view->setNames(ProgressText::namesLine(m_inputPath, m_outputPath, PathRules::nativeStyle()));
+    m_view->clearThumbnail();
+    emit itemStarted(int(index), item.inputPath, item.outputPath);
+    if (m_state != State::Running) { // stopped by a receiver of itemStarted
+        endJob(job, ItemOutcome::Stopped, {});
+        return;
+    }
+    if (!m_thumbnailPath.isEmpty())
+        startThumbnail(job);
+    startEncoder(job); // may end the job at once
 }
 
 ProcessRunner *BatchDriver::newRunner()
@@ -145,142 +221,170 @@ ProcessRunner *BatchDriver::newRunner()
     return runner;
 }
 
-void BatchDriver::stopRun(QPointer<ProcessRunner> &run)
+BatchDriver::Job *BatchDriver::jobOf(ProcessRunner *runner) const
 {
-    // The runner stays until its process is over; the batch no longer hears from it.
-    if (!run)
-        return;
-    run->disconnect(this);
-    run->kill();
-    run = nullptr;
+    for (const auto &job : m_jobs) {
+        if (job->encoder == runner || job->thumbnail == runner)
+            return job.get();
+    }
+    return nullptr;
 }
 
-void BatchDriver::startThumbnail()
+BatchDriver::Job *BatchDriver::shownJob() const
 {
-    const QString thumbnail = thumbnailPath();
+    return m_jobs.empty() ? nullptr : m_jobs.back().get();
+}
+
+void BatchDriver::startThumbnail(Job &job)
+{
     // A picture left by an earlier run would be shown for this input.
-    m_platform.removeFile(thumbnail);
-    m_state = State::AwaitingThumbnail;
-    if (m_platform.isFile(thumbnail)) {
-        startEncoder();
+    m_platform.removeFile(m_thumbnailPath);
+    if (m_platform.isFile(m_thumbnailPath))
+        return;
+    ProcessRunner *runner = newRunner();
+    job.thumbnail = runner;
+    connect(runner, &ProcessRunner::finished, this, [this, runner](int exitCode, bool crashed) {
+        guarded([&] { thumbnailFinished(runner, exitCode, crashed); });
+    });
+    connect(runner, &ProcessRunner::failedToStart, this, [this, runner](const QString &) {
+        if (Job *owner = jobOf(runner))
+            owner->thumbnail = nullptr;
+    });
+    runner->start(m_encoder.program(),
+                  EncoderCommand::buildThumbnailArguments(job.inputPath, m_thumbnailPath));
+}
+
+void BatchDriver::thumbnailFinished(ProcessRunner *runner, int exitCode, bool crashed)
+{
+    // Only the run of an item still converting reaches here: the others were disconnected.
+    Job *job = jobOf(runner);
+    if (!job || job->thumbnail != runner)
+        return;
+    job->thumbnail = nullptr;
+    if (!m_platform.isFile(m_thumbnailPath))
+        return;
+    if (crashed || exitCode != 0) {
+        // Not this run's picture (a refused overwrite leaves the file that was there).
+        m_platform.removeFile(m_thumbnailPath);
         return;
     }
-    ProcessRunner *runner = newRunner();
-    m_thumbnailRun = runner;
-    connect(runner, &ProcessRunner::finished, this,
-            [this, runner](int, bool) { guarded([&] { thumbnailEnded(runner); }); });
-    connect(runner, &ProcessRunner::failedToStart, this,
-            [this, runner](const QString &) { guarded([&] { thumbnailEnded(runner); }); });
-    m_thumbnailWait.start();
-    runner->start(m_encoder.program(), EncoderCommand::buildThumbnailArguments(m_inputPath, thumbnail));
+    const bool shown = m_view->showThumbnail(m_thumbnailPath);
+    m_platform.removeFile(m_thumbnailPath);
+    if (!shown)
+        stopJobs(End::Aborted);
 }
 
-void BatchDriver::thumbnailEnded(ProcessRunner *runner)
+void BatchDriver::stopThumbnail(Job &job)
 {
-    if (m_state != State::AwaitingThumbnail || runner != m_thumbnailRun)
+    if (!job.thumbnail)
         return;
-    m_thumbnailWait.stop();
-    m_thumbnailRun = nullptr;
-    const QString thumbnail = thumbnailPath();
-    if (m_platform.isFile(thumbnail)) {
-        const bool shown = m_view->showThumbnail(thumbnail);
-        m_platform.removeFile(thumbnail);
-        if (!shown) {
-            abortBatch();
-            return;
-        }
-    }
-    startEncoder();
+    job.thumbnail->disconnect(this);
+    job.thumbnail->kill();
+    job.thumbnail = nullptr;
+    m_platform.removeFile(m_thumbnailPath);
 }
 
-void BatchDriver::thumbnailWaitExpired()
+void BatchDriver::startEncoder(Job &job)
 {
-    if (m_state != State::AwaitingThumbnail)
-        return;
-    // A run still going may be halfway through writing the picture: no picture this time.
-    stopRun(m_thumbnailRun);
-    m_platform.removeFile(thumbnailPath());
-    startEncoder();
-}
-
-void BatchDriver::startEncoder()
-{
-    m_keepOutput = true;
-    m_state = State::Encoding;
     ProcessRunner *runner = newRunner();
-    m_encoderRun = runner;
+    runner->setReadOutput(m_readEncoderOutput);
+    job.encoder = runner;
+    const int index = int(job.index);
     connect(runner, &ProcessRunner::finished, this, [this, runner](int exitCode, bool crashed) {
         guarded([&] { encoderFinished(runner, exitCode, crashed); });
     });
     connect(runner, &ProcessRunner::failedToStart, this, [this, runner](const QString &message) {
         guarded([&] { encoderFailedToStart(runner, message); });
     });
-    runner->start(m_encoder.program(),
-                  EncoderCommand::buildEncodeArguments(m_settings, m_inputPath, m_outputPath));
+    connect(runner, &ProcessRunner::errorLine, this,
+            [this, index](const QByteArray &line) { emit itemErrorLine(index, line); });
+    if (m_readEncoderOutput) {
+        connect(runner, &ProcessRunner::outputLine, this,
+                [this, index](const QByteArray &line) { emit itemOutputLine(index, line); });
+    }
+    runner->start(m_encoder.program(), m_extraArguments + EncoderCommand::buildEncodeArguments(
+                                                              m_settings, job.inputPath, job.outputPath));
 }
 
 void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool crashed)
 {
-    if (m_state != State::Encoding || runner != m_encoderRun)
+    Job *job = jobOf(runner);
+    if (!job || job->encoder != runner)
         return;
-    m_encoderRun = nullptr;
-    if (!m_keepOutput) {
-        m_platform.removeFile(m_outputPath);
+    job->encoder = nullptr;
+    // The picture belongs to this item only.
+    stopThumbnail(*job);
+    if (job->cancelled) {
+        removeWrittenOutput(*job);
+        ++m_summary.cancelled;
+        endJob(*job, ItemOutcome::Cancelled, {});
+    } else if (job->stopped) {
+        removeWrittenOutput(*job);
+        endJob(*job, ItemOutcome::Stopped, {});
     } else if (crashed || exitCode != 0) {
-        QString reason = lastErrorLine(runner->errorTail());
-        if (reason.isEmpty()) {
-            reason = crashed ? u"エンコーダーが異常終了しました"_s
-                             : u"エンコーダーが終了コード %1 で終了しました"_s.arg(exitCode);
-        }
-        m_failures.append({PathRules::fileName(m_inputPath, PathRules::nativeStyle()), reason});
+        // What a failed run leaves stays, as the encoder left it.
+        const QString reason =
+            BatchReport::failureReason(runner->errorTail(), exitCode, crashed, runner->signalName());
+        record(m_summary.failures, job->index, reason);
+        endJob(*job, ItemOutcome::Failed, reason);
+    } else {
+        ++m_summary.converted;
+        endJob(*job, ItemOutcome::Converted, {});
     }
-    nextItem();
 }
 
 void BatchDriver::encoderFailedToStart(ProcessRunner *runner, const QString &message)
 {
-    if (m_state != State::Encoding || runner != m_encoderRun)
+    Job *job = jobOf(runner);
+    if (!job || job->encoder != runner)
         return;
-    m_encoderRun = nullptr;
-    m_startFailure = message;
-    endBatch();
+    job->encoder = nullptr;
+    stopThumbnail(*job);
+    m_summary.startFailure = message;
+    // The same program would fail for the next items too; those already running finish.
+    if (m_state == State::Running)
+        m_state = State::Stopping;
+    endJob(*job, ItemOutcome::NotStarted, message);
+}
+
+void BatchDriver::endJob(Job &job, ItemOutcome outcome, const QString &reason)
+{
+    const int index = int(job.index);
+    const auto found = std::find_if(m_jobs.begin(), m_jobs.end(),
+                                    [&](const std::unique_ptr<Job> &owned) { return owned.get() == &job; });
+    if (found != m_jobs.end())
+        m_jobs.erase(found);
+    emit itemFinished(index, outcome, reason);
+    advance();
+}
+
+void BatchDriver::removeWrittenOutput(const Job &job)
+{
+    // Only what this run wrote goes: a file that was there before and is unchanged stays.
+    const FileStamp now = m_platform.fileStamp(job.outputPath);
+    if (now.exists && (!job.outputBefore.exists || now != job.outputBefore))
+        m_platform.removeFile(job.outputPath);
 }
 
 void BatchDriver::cancel()
 {
     guarded([this] {
-        switch (m_state) {
-        case State::Idle:
+        if (m_state == State::Idle)
             return;
-        case State::AwaitingThumbnail:
-            cancelBeforeEncoding();
-            return;
-        case State::Encoding:
-            if (!m_keepOutput)
-                return; // already cancelled, the run is ending
-            if (m_encoderRun && m_encoderRun->kill())
-                m_keepOutput = false;
-            else
-                cancelFailed();
-            return;
-        case State::Starting:
-        case State::Ending:
+        Job *job = m_state == State::Closing ? nullptr : shownJob();
+        if (!job) {
             cancelFailed();
             return;
         }
+        if (job->cancelled || job->stopped)
+            return; // already ending
+        if (job->encoder && job->encoder->kill()) {
+            job->cancelled = true;
+            stopThumbnail(*job);
+        } else {
+            cancelFailed();
+        }
     });
-}
-
-void BatchDriver::cancelBeforeEncoding()
-{
-    // The item's conversion is not started at all; as after a cancelled run, nothing is left
-    // at its output path.
-    m_thumbnailWait.stop();
-    stopRun(m_thumbnailRun);
-    m_platform.removeFile(thumbnailPath());
-    m_keepOutput = false;
-    m_platform.removeFile(m_outputPath);
-    nextItem();
 }
 
 void BatchDriver::cancelFailed()
@@ -290,64 +394,78 @@ void BatchDriver::cancelFailed()
     m_view->showMessage(CancelFailedMessage);
 }
 
-QString BatchDriver::endReport() const
+void BatchDriver::stopAll()
 {
-    QStringList sections;
-    if (!m_startFailure.isEmpty()) {
-        QString text =
-            u"エンコーダー「%1」を起動できませんでした。残りのファイルは変換していません。\n"_s.arg(
-                m_encoder.name);
-        if (m_encoder.path.isEmpty()) {
-            text += u"探した場所: %1 と PATH のフォルダ"_s.arg(m_encoder.programDir);
-        } else {
-            text += u"起動しようとしたファイル: %1"_s.arg(m_encoder.path);
-        }
-        text += u"\n(%1)"_s.arg(m_startFailure);
-        sections.append(text);
-    }
-    if (!m_skipped.isEmpty()) {
-        sections.append(u"次のファイルは出力先が変換元と同じファイルになるため、変換しませんでした。\n"_s +
-                        m_skipped.join(u'\n'));
-    }
-    if (!m_failures.isEmpty()) {
-        QStringList lines;
-        for (const Failure &failure : m_failures)
-            lines.append(failure.inputName + u": "_s + failure.reason);
-        sections.append(u"次のファイルは変換できませんでした。\n"_s + lines.join(u'\n'));
-    }
-    return sections.join(u"\n\n"_s);
+    guarded([this] {
+        if (m_state == State::Running || m_state == State::Stopping)
+            stopJobs(End::Interrupted);
+    });
 }
 
-void BatchDriver::endBatch()
+void BatchDriver::stopJobs(End end)
 {
-    m_state = State::Ending;
+    if (end == End::Aborted || m_end == End::Normal)
+        m_end = end;
+    m_state = State::Stopping;
+    QList<QPointer<ProcessRunner>> encoders;
+    for (const auto &job : m_jobs) {
+        stopThumbnail(*job);
+        encoders.append(job->encoder);
+    }
+    for (const QPointer<ProcessRunner> &encoder : std::as_const(encoders)) {
+        Job *job = encoder ? jobOf(encoder) : nullptr;
+        // A run that has just ended on its own keeps its result; its report is on the way.
+        if (job && !job->cancelled && encoder->kill())
+            job->stopped = true;
+    }
+    // Each killed run ends its item, deleting what it wrote, once its process is gone.
+    advance();
+}
+
+void BatchDriver::finishBatch()
+{
+    m_state = State::Closing;
+    BatchSummary summary = m_summary;
+    summary.interrupted = m_end == End::Interrupted;
+    summary.aborted = m_end == End::Aborted;
+    sortByIndex(summary.skippedExisting);
+    sortByIndex(summary.skippedForSafety);
+    sortByIndex(summary.failures);
+
     m_view->beep();
-    m_view->setSizePollActive(false);
-    const QString report = endReport();
-    if (!report.isEmpty())
-        m_view->showMessage(report);
+    if (summary.aborted) {
+        m_view->showMessage(BatchReport::abortMessage());
+        m_view->setSizePollActive(false);
+    } else {
+        m_view->setSizePollActive(false);
+        const QString message = BatchReport::endMessage(summary);
+        if (!message.isEmpty())
+            m_view->showMessage(message);
+    }
     m_view->closeView();
-    becomeIdle();
-}
-
-void BatchDriver::abortBatch()
-{
-    // The batch's own failures come between runs; a run still going after an unexpected one
-    // is not left behind.
-    m_state = State::Ending;
-    m_thumbnailWait.stop();
-    stopRun(m_thumbnailRun);
-    stopRun(m_encoderRun);
-    m_view->beep();
-    m_view->showMessage(UnsupportedFormatMessage);
-    m_view->setSizePollActive(false);
-    m_view->closeView();
-    becomeIdle();
-}
-
-void BatchDriver::becomeIdle()
-{
     m_state = State::Idle;
     m_view = nullptr;
+    m_summary = {};
+    emit batchFinished(summary);
+    emit runningChanged(false);
+}
+
+void BatchDriver::forceIdle()
+{
+    for (const auto &job : m_jobs) {
+        for (ProcessRunner *runner : {job->encoder.data(), job->thumbnail.data()}) {
+            if (runner) {
+                runner->disconnect(this);
+                runner->kill();
+            }
+        }
+    }
+    m_jobs.clear();
+    m_state = State::Idle;
+    m_view = nullptr;
+    BatchSummary summary = m_summary;
+    summary.aborted = true;
+    m_summary = {};
+    emit batchFinished(summary);
     emit runningChanged(false);
 }

@@ -1,25 +1,40 @@
 #pragma once
 
-#include <chrono>
+#include <memory>
+#include <vector>
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
+#include <QStringList>
 
 #include "core/batch_plan.h"
 #include "core/batch_platform.h"
+#include "core/batch_summary.h"
 #include "core/encode_settings.h"
 #include "core/progress_view.h"
 
 class ProcessRunner;
 
-/// Converts a list of inputs one after another: per input a thumbnail run, then the conversion
-/// run. Driven by process signals and one timer, so start() returns at once and the event loop
-/// keeps running. The owner disables its window while runningChanged(true) holds.
-/// An input whose output would be the input itself is skipped; inputs that would share an
-/// output get numbered names (see planBatch()). At the end one message lists the skipped
-/// inputs, the failed conversions with the encoder's last line, and an encoder that could not
-/// be started with where it was looked for.
+/// Converts a list of inputs, up to jobs() of them at once, each by one conversion run of the
+/// encoder. Driven by process signals only: start() returns at once and the event loop keeps
+/// running. The owner disables its window while runningChanged(true) holds.
+///
+/// Per item, in list order: an input whose output would be the input itself is skipped for
+/// safety; with setSkipExisting(true) an output that already exists is left alone and the item
+/// skipped; otherwise the item's thumbnail run starts (when thumbnails are on) and at once its
+/// conversion run. The picture is shown when the thumbnail run has written it, while its item
+/// runs; a thumbnail run still going when its item's conversion ends is stopped and its file
+/// removed. Inputs that would share an output get numbered names (see planBatch()).
+///
+/// A run that fails does not stop the others. An encoder that cannot be started stops the
+/// batch from starting further items; items already running finish. Deleting is limited to
+/// what a run of this batch wrote: a cancelled or stopped item's output is removed only when the
+/// run has written it, and no input is ever removed (the thumbnail takes another name when an
+/// input lies at its path).
+///
+/// At the end the view shows BatchReport::endMessage() of the summary, and batchFinished()
+/// hands the summary over.
 class BatchDriver : public QObject, public BatchControl
 {
     Q_OBJECT
@@ -28,78 +43,113 @@ public:
     BatchDriver(BatchPlatform &platform, QString programDir, QObject *parent = nullptr);
     ~BatchDriver() override;
 
+    /// Up to n items at once (at least 1; default 1). Taken at the next start().
+    void setJobs(int n);
+    int jobs() const { return m_jobLimit; }
+    /// Thumbnail runs for the items (default on). A picture needs the one item a view shows,
+    /// so thumbnails run only while jobs() is 1.
+    void setThumbnails(bool on) { m_thumbnails = on; }
+    /// Arguments put before the conversion run's own ones, where the encoder takes global options
+    /// (for instance "-progress" "pipe:1" "-nostats"). Default none.
+    void setExtraEncoderArguments(const QStringList &arguments) { m_extraArguments = arguments; }
+    /// Read the conversion runs' standard output and report it by itemOutputLine(). Default
+    /// off: the output is discarded.
+    void setReadEncoderOutput(bool read) { m_readEncoderOutput = read; }
+    /// An item whose output file already exists is left alone and reported as skipped.
+    void setSkipExisting(bool skip) { m_skipExisting = skip; }
+
     /// Starts a batch shown in view, which must outlive it. Does nothing and returns false for
     /// an empty list or while a batch runs.
     bool start(const QStringList &inputs, const EncodeSettings &settings, ProgressView &view);
+    /// Starts a batch that is shown nowhere; it is followed through the signals.
+    bool start(const QStringList &inputs, const EncodeSettings &settings);
 
-    /// Cancels the current item: kills its conversion run, or keeps it from starting while the
-    /// thumbnail is awaited; the item's output is deleted and the batch goes on. When there is
-    /// nothing to cancel any more, beeps and says so.
+    /// Cancels the item shown: kills its conversion run (and its thumbnail run), deletes what the
+    /// run wrote and goes on with the next item. When nothing runs any more, beeps and says so.
     void cancel() override;
+    /// Kills every run, deletes what the conversion runs wrote and ends the batch, its summary
+    /// marked interrupted (for Ctrl+C and SIGTERM). batchFinished() follows once every killed
+    /// run has ended. Nothing happens when no batch runs.
+    void stopAll();
 
     bool isRunning() const { return m_state != State::Idle; }
+    /// The paths of the item shown; they keep the last item's values after a batch.
     QString inputPath() const override { return m_inputPath; }
     QString outputPath() const override { return m_outputPath; }
-    /// False once a cancel has ended the current conversion run: its output is then deleted.
-    bool keepOutput() const { return m_keepOutput; }
-
-    /// How long the thumbnail run may take before the conversion starts without a picture.
-    void setThumbnailWaitLimit(std::chrono::milliseconds limit);
 
 signals:
     void runningChanged(bool running);
+    /// An item's runs start: index is its place in the inputs, output the path it writes.
+    void itemStarted(int index, const QString &input, const QString &output);
+    /// A line of the conversion run's standard output (with setReadEncoderOutput(true)).
+    void itemOutputLine(int index, const QByteArray &line);
+    /// A line of the conversion run's error output (the encoder's "Duration: ..." is there).
+    void itemErrorLine(int index, const QByteArray &line);
+    /// An item has ended; reason says why for Failed, SkippedForSafety and NotStarted.
+    void itemFinished(int index, ItemOutcome outcome, const QString &reason);
+    /// The batch has ended; the driver is idle again.
+    void batchFinished(const BatchSummary &summary);
 
 private:
     enum class State
     {
         Idle,
-        Starting,
-        AwaitingThumbnail,
-        Encoding,
-        Ending
+        Running,
+        Stopping, ///< no further item starts; waiting for the running ones to end
+        Closing   ///< the end is being shown
     };
-
-    struct Failure
+    enum class End
     {
-        QString inputName;
-        QString reason;
+        Normal,
+        Interrupted,
+        Aborted
     };
 
-    void nextItem();
-    void startThumbnail();
-    void thumbnailEnded(ProcessRunner *runner);
-    void thumbnailWaitExpired();
-    void cancelBeforeEncoding();
-    void startEncoder();
+    struct Job;
+
+    bool begin(const QStringList &inputs, const EncodeSettings &settings, ProgressView *view);
+    void advance();
+    void startItem(qsizetype index);
+    void startThumbnail(Job &job);
+    void startEncoder(Job &job);
+    void thumbnailFinished(ProcessRunner *runner, int exitCode, bool crashed);
     void encoderFinished(ProcessRunner *runner, int exitCode, bool crashed);
     void encoderFailedToStart(ProcessRunner *runner, const QString &message);
+    void endJob(Job &job, ItemOutcome outcome, const QString &reason);
+    void stopThumbnail(Job &job);
+    void removeWrittenOutput(const Job &job);
     void cancelFailed();
-    void endBatch();
-    void abortBatch();
-    void becomeIdle();
-    QString endReport() const;
-    QString thumbnailPath() const;
+    void stopJobs(End end);
+    void finishBatch();
+    void forceIdle();
+    Job *jobOf(ProcessRunner *runner) const;
+    Job *shownJob() const;
+    QString chooseThumbnailPath() const;
     ProcessRunner *newRunner();
-    void stopRun(QPointer<ProcessRunner> &run);
+    void record(QList<BatchSummary::Entry> &list, qsizetype index, const QString &reason);
     template<typename Body> void guarded(Body &&body) noexcept;
 
     BatchPlatform &m_platform;
     QString m_programDir;
-    QTimer m_thumbnailWait;
+    int m_jobLimit = 1;
+    bool m_thumbnails = true;
+    bool m_readEncoderOutput = false;
+    bool m_skipExisting = false;
+    QStringList m_extraArguments;
 
     State m_state = State::Idle;
+    End m_end = End::Normal;
     ProgressView *m_view = nullptr;
+    std::unique_ptr<ProgressView> m_silentView;
     EncodeSettings m_settings;
     EncoderProgram m_encoder;
+    QString m_thumbnailPath; // empty when this batch makes no pictures
+    int m_batchJobLimit = 1;
     QList<BatchItem> m_items;
-    qsizetype m_index = -1;
+    qsizetype m_next = 0;
+    std::vector<std::unique_ptr<Job>> m_jobs;
+    bool m_advancing = false;
     QString m_inputPath;
     QString m_outputPath;
-    bool m_keepOutput = true;
-    QPointer<ProcessRunner> m_thumbnailRun;
-    QPointer<ProcessRunner> m_encoderRun;
-
-    QStringList m_skipped;
-    QList<Failure> m_failures;
-    QString m_startFailure;
+    BatchSummary m_summary;
 };

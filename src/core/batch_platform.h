@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class ProcessRunner;
 class QObject;
@@ -14,6 +15,18 @@ struct EncoderProgram
 
     /// What to hand to the process start: the file found, else the bare name.
     QString program() const { return path.isEmpty() ? name : path; }
+};
+
+/// What is at a path at one moment, enough to tell whether a run has written there since.
+struct FileStamp
+{
+    bool exists = false;
+    qint64 size = -1;
+    qint64 modified = -1; ///< last modification, in the platform's finest unit; -1 when unknown
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
 
 /// What a batch needs of the system: process runs, the encoder lookup and a few file
@@ -42,5 +55,12 @@ public:
     {
         Q_UNUSED(path);
         return QString();
+    }
+    /// What is at path now. The default knows only whether a file is there.
+    virtual FileStamp fileStamp(const QString &path)
+    {
+        FileStamp stamp;
+        stamp.exists = isFile(path);
+        return stamp;
     }
 };

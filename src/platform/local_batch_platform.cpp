@@ -56,4 +56,29 @@ QString LocalBatchPlatform::fileIdentity(const QString &path)
     Q_UNUSED(path);
     return QString();
 #endif
+FileStamp LocalBatchPlatform::fileStamp(const QString &path)
+{
+    FileStamp stamp;
+    if (path.isEmpty())
+        return stamp;
+#ifdef Q_OS_UNIX
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return stamp;
+    stamp.exists = true;
+    stamp.size = qint64(status.st_size);
+    stamp.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    stamp.device = quint64(status.st_dev);
+    stamp.inode = quint64(status.st_ino);
+#else
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return stamp;
+    stamp.exists = true;
+    stamp.size = info.size();
+    stamp.modified = info.lastModified().toMSecsSinceEpoch();
+#endif
+    return stamp;
 }

@@ -16,6 +16,7 @@ public:
     bool removeFile(const QString &path) override;
     QString canonicalPath(const QString &path) override;
     QString fileIdentity(const QString &path) override;
+    FileStamp fileStamp(const QString &path) override;
 
 private:
     QString m_programDir;

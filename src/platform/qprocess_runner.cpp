@@ -1,15 +1,39 @@
 #include "platform/qprocess_runner.h"
 
+#include <cstring>
+#include <utility>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
+
+namespace {
+
+// Hands every complete line of pending (ended by "\n" or "\r") to report and keeps the rest.
+template<typename Report> void splitLines(QByteArray &pending, Report report)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        const char c = pending.at(i);
+        if (c != '\n' && c != '\r')
+            continue;
+        if (i > start)
+            report(pending.sliced(start, i - start));
+        start = i + 1;
+    }
+    pending.remove(0, start);
+    while (pending.size() >= QProcessRunner::LineLimit) {
+        report(pending.first(QProcessRunner::LineLimit));
+        pending.remove(0, QProcessRunner::LineLimit);
+    }
+}
+
+} // namespace
 
 QProcessRunner::QProcessRunner(QObject *parent)
     : ProcessRunner(parent)
 {
     m_process.setStandardInputFile(QProcess::nullDevice());
-    m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.setReadChannel(QProcess::StandardError);
 #ifdef Q_OS_WIN
     // A console program started from a window program would otherwise open a console window.
     m_process.setCreateProcessArgumentsModifier(
@@ -17,9 +41,15 @@ QProcessRunner::QProcessRunner(QObject *parent)
 #endif
     connect(&m_process, &QProcess::started, this, &ProcessRunner::started);
     connect(&m_process, &QProcess::readyReadStandardError, this, &QProcessRunner::readErrorOutput);
+    connect(&m_process, &QProcess::readyReadStandardOutput, this, &QProcessRunner::readStandardOutput);
     connect(&m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         readErrorOutput();
-        emit finished(exitCode, status == QProcess::CrashExit);
+        readStandardOutput();
+        flushLines();
+        const bool crashed = status == QProcess::CrashExit;
+        // On POSIX systems the exit code of a process ended by a signal is the signal's number.
+        m_signal = crashed ? exitCode : 0;
+        emit finished(exitCode, crashed);
     });
     connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -29,6 +59,8 @@ QProcessRunner::QProcessRunner(QObject *parent)
 
 void QProcessRunner::start(const QString &program, const QStringList &arguments)
 {
+    if (!readsOutput())
+        m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.start(program, arguments, QIODevice::ReadOnly);
 }
 
@@ -50,9 +82,30 @@ QString QProcessRunner::errorTail() const
     return QString::fromLocal8Bit(m_tail);
 }
 
+QString QProcessRunner::signalName() const
+{
+#if defined(Q_OS_LINUX) && defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 32)
+    if (m_signal > 0) {
+        if (const char *abbreviation = sigabbrev_np(m_signal))
+            return QLatin1String("SIG") + QLatin1String(abbreviation);
+    }
+#endif
+#ifndef Q_OS_WIN
+    if (m_signal > 0)
+        return QStringLiteral("signal %1").arg(m_signal);
+#endif
+    return {};
+}
+
 void QProcessRunner::readErrorOutput()
 {
-    m_tail += m_process.readAllStandardError();
+    const QByteArray bytes = m_process.readAllStandardError();
+    if (bytes.isEmpty())
+        return;
+    m_errorLine += bytes;
+    splitLines(m_errorLine, [this](const QByteArray &line) { emit errorLine(line); });
+
+    m_tail += bytes;
     if (m_tail.size() <= TailLimit)
         return;
     m_tail = m_tail.right(TailLimit);
@@ -60,4 +113,21 @@ void QProcessRunner::readErrorOutput()
     const qsizetype lineStart = m_tail.indexOf('\n');
     if (lineStart >= 0 && lineStart + 1 < m_tail.size())
         m_tail.remove(0, lineStart + 1);
+}
+
+void QProcessRunner::readStandardOutput()
+{
+    if (!readsOutput())
+        return;
+    m_outputLine += m_process.readAllStandardOutput();
+    splitLines(m_outputLine, [this](const QByteArray &line) { emit outputLine(line); });
+}
+
+void QProcessRunner::flushLines()
+{
+    // The last line may end without a line break.
+    if (!m_errorLine.isEmpty())
+        emit errorLine(std::exchange(m_errorLine, {}));
+    if (!m_outputLine.isEmpty())
+        emit outputLine(std::exchange(m_outputLine, {}));
 }

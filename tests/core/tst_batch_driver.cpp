@@ -1,5 +1,6 @@
 #include <QPointer>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "core/batch_driver.h"
@@ -86,19 +87,25 @@ private slots:
         QVERIFY(!m_driver->isRunning());
     }
 
+    // Per item the thumbnail run starts and at once the conversion run; the picture shows
+    // whenever the thumbnail run has written it while the item converts.
     void itemsRunInOrder_data()
     {
         QTest::addColumn<int>("count");
-        QTest::newRow("one") << 1;
-        QTest::newRow("three") << 3;
+        QTest::addColumn<bool>("pictureAfterStart");
+        QTest::newRow("one") << 1 << false;
+        QTest::newRow("three") << 3 << false;
+        QTest::newRow("three, pictures late") << 3 << true;
     }
     void itemsRunInOrder()
     {
         QFETCH(int, count);
+        QFETCH(bool, pictureAfterStart);
         QStringList inputs;
         for (int i = 0; i < count; ++i)
             inputs.append(u"/in/clip%1.mp4"_s.arg(i));
         const EncodeSettings settings = settingsFor(u"/out"_s);
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
         QVERIFY(m_driver->start(inputs, settings, *m_view));
         QVERIFY(m_driver->isRunning());
         QVERIFY(!m_driver->start(inputs, settings, *m_view));
@@ -111,28 +118,28 @@ private slots:
             expected += itemLog(i, u"clip%1.mp4 -> clip%1.avi"_s.arg(i));
 
             // A leftover picture is gone before the thumbnail run starts.
-            QCOMPARE(m_platform->removed.last(), Thumbnail);
+            QVERIFY(m_platform->removed.contains(Thumbnail));
             FakeRunner *thumbnail = m_platform->thumbnailRun();
+            FakeRunner *encoder = m_platform->encoderRun();
             QVERIFY(thumbnail);
+            QVERIFY2(encoder && m_platform->runs(false).size() == i + 1, "both runs start together");
             QCOMPARE(thumbnail->program, Encoder);
             QCOMPARE(thumbnail->arguments, EncoderCommand::buildThumbnailArguments(input, Thumbnail));
-            QVERIFY(!m_platform->encoderRun() || m_platform->runs(false).size() == i);
-
-            m_platform->files.insert(Thumbnail); // the run wrote its picture
-            thumbnail->finish();
-            expected.append(u"thumb "_s + Thumbnail);
-            QVERIFY2(!m_platform->files.contains(Thumbnail), "the picture is deleted once shown");
-
-            FakeRunner *encoder = m_platform->encoderRun();
-            QVERIFY(encoder);
             QCOMPARE(encoder->program, Encoder);
             QCOMPARE(encoder->arguments, EncoderCommand::buildEncodeArguments(settings, input, output));
             QCOMPARE(m_driver->inputPath(), input);
             QCOMPARE(m_driver->outputPath(), output);
-            QVERIFY(m_driver->keepOutput());
             QCOMPARE(m_view->log, expected);
 
-            m_platform->files.insert(output);
+            if (pictureAfterStart)
+                m_platform->write(output); // the conversion is well under way
+            m_platform->write(Thumbnail);
+            thumbnail->finish();
+            expected.append(u"thumb "_s + Thumbnail);
+            QVERIFY2(!m_platform->files.contains(Thumbnail), "the picture is deleted once shown");
+            QCOMPARE(m_view->log, expected);
+
+            m_platform->write(output);
             encoder->finish();
             QVERIFY(m_platform->files.contains(output));
         }
@@ -141,58 +148,74 @@ private slots:
         QVERIFY(!m_view->log.contains(u"pos %1"_s.arg(count)));
         QVERIFY(!m_driver->isRunning());
         QCOMPARE(m_driver->inputPath(), inputs.last());
+        QCOMPARE(finished.size(), 1);
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QCOMPARE(summary.total, count);
+        QCOMPARE(summary.converted, count);
+        QVERIFY(summary.allConverted());
     }
 
-    void cancelDuringRunDeletesOutputAndGoesOn()
+    // A picture that comes after its item ended is never shown, for that item or the next.
+    void latePictureIsDropped()
     {
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
-        m_platform->thumbnailRun()->finish();
+        FakeRunner *slowThumbnail = m_platform->thumbnailRun();
+        m_platform->write(Thumbnail); // half written
+        m_platform->write(u"/out/a.avi"_s);
+        m_platform->encoderRun()->finish();
+        QVERIFY2(slowThumbnail->killed, "the item's thumbnail run is stopped with it");
+        QCOMPARE(m_driver->inputPath(), u"/in/b.mp4"_s);
+        QVERIFY2(!m_platform->files.contains(Thumbnail), "its partial picture is removed");
+
+        // The stopped run ends only now, having written its picture after all.
+        m_platform->write(Thumbnail);
+        slowThumbnail->finish(9, true);
+        QVERIFY(!m_view->log.join(u'|').contains(u"thumb"_s));
+        // The next item's own run is refused by the file that is there: not its picture.
+        m_platform->thumbnailRun()->finish(1);
+        QVERIFY(!m_view->log.join(u'|').contains(u"thumb"_s));
+        QVERIFY(!m_platform->files.contains(Thumbnail));
+        m_platform->encoderRun()->finish();
+        QVERIFY(!m_driver->isRunning());
+    }
+
+    // The click acts on the item being converted, with its thumbnail run still going.
+    void cancelKillsBothRunsDeletesOutputAndGoesOn()
+    {
+        QSignalSpy items(m_driver, &BatchDriver::itemFinished);
+        start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
+        FakeRunner *thumbnail = m_platform->thumbnailRun();
         FakeRunner *encoder = m_platform->encoderRun();
-        m_platform->files.insert(u"/out/a.avi"_s);
+        m_platform->write(u"/out/a.avi"_s);
 
         m_driver->cancel();
         QVERIFY(encoder->killed);
-        QVERIFY(!m_driver->keepOutput());
+        QVERIFY(thumbnail->killed);
         m_driver->cancel(); // a second click while the run ends changes nothing
         QVERIFY(!m_view->log.contains(u"message"_s));
 
-        encoder->finish(9, true);
+        m_platform->endKilled();
         QVERIFY(!m_platform->files.contains(u"/out/a.avi"_s));
         QCOMPARE(m_driver->inputPath(), u"/in/b.mp4"_s);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.constFirst().at(1).value<ItemOutcome>(), ItemOutcome::Cancelled);
 
         m_platform->thumbnailRun()->finish();
-        QVERIFY(m_driver->keepOutput());
-        m_platform->files.insert(u"/out/b.avi"_s);
+        m_platform->write(u"/out/b.avi"_s);
         m_platform->encoderRun()->finish();
         QVERIFY(m_platform->files.contains(u"/out/b.avi"_s));
         QVERIFY2(m_view->messages.isEmpty(), "a cancelled run is no failure");
         QCOMPARE(m_view->log.mid(m_view->log.size() - EndLog.size()), EndLog);
     }
 
-    // The click came before the item's conversion started: that conversion never runs.
-    void cancelWhileAwaitingThumbnail()
+    // A file at the output path from before the item stays when the run never wrote it.
+    void cancelKeepsWhatTheRunDidNotWrite()
     {
-        start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
-        FakeRunner *thumbnail = m_platform->thumbnailRun();
-        m_platform->files.insert(u"/out/a.avi"_s); // left by an earlier batch
-
+        m_platform->write(u"/out/a.avi"_s); // left by an earlier batch
+        start({u"/in/a.mp4"_s});
         m_driver->cancel();
-        QVERIFY(thumbnail->killed);
-        QVERIFY(m_platform->runs(false).isEmpty());
-        QVERIFY(!m_platform->files.contains(u"/out/a.avi"_s));
-        QCOMPARE(m_driver->inputPath(), u"/in/b.mp4"_s);
-        QCOMPARE(m_platform->runs(true).size(), 2);
-
-        // The killed run ending late must not drive the next item.
-        m_platform->files.insert(Thumbnail);
-        thumbnail->finish(9, true);
-        QVERIFY(m_platform->runs(false).isEmpty());
-
-        m_platform->thumbnailRun()->finish();
-        FakeRunner *encoder = m_platform->encoderRun();
-        QVERIFY(encoder);
-        QCOMPARE(encoder->arguments.last(), u"/out/b.avi"_s);
-        encoder->finish();
+        m_platform->endKilled();
+        QVERIFY(m_platform->files.contains(u"/out/a.avi"_s));
         QVERIFY(!m_driver->isRunning());
     }
 
@@ -203,12 +226,11 @@ private slots:
         m_platform->thumbnailRun()->finish();
         FakeRunner *encoder = m_platform->encoderRun();
         encoder->running = false;
-        m_platform->files.insert(u"/out/a.avi"_s);
+        m_platform->write(u"/out/a.avi"_s);
 
         m_driver->cancel();
         QCOMPARE(m_view->log.mid(m_view->log.size() - 2), (QStringList{u"beep"_s, u"message"_s}));
         QCOMPARE(m_view->messages, QStringList{CancelFailed});
-        QVERIFY(m_driver->keepOutput());
 
         encoder->finish();
         QVERIFY(m_platform->files.contains(u"/out/a.avi"_s));
@@ -231,6 +253,7 @@ private slots:
     void cancelWithoutBatchDoesNothing()
     {
         m_driver->cancel();
+        m_driver->stopAll();
         QVERIFY(m_view->log.isEmpty());
     }
 
@@ -247,6 +270,7 @@ private slots:
         QFETCH(QString, where);
         m_platform->startable = false;
         m_platform->encoderPath = foundAt;
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
 
         QCOMPARE(m_platform->runs(false).size(), 1);
@@ -259,6 +283,10 @@ private slots:
         QVERIFY2(message.contains(where), qPrintable(message));
         QVERIFY2(message.contains(u"No such file or directory"_s), qPrintable(message));
         QVERIFY(!m_driver->isRunning());
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QCOMPARE(summary.startFailure, u"No such file or directory"_s);
+        QCOMPARE(summary.encoder.path, foundAt);
+        QVERIFY(!summary.allConverted());
     }
 
     void emptyOutputFolderStopsAtOnce()
@@ -270,16 +298,24 @@ private slots:
         QVERIFY(m_platform->madePaths.isEmpty());
     }
 
+    // The conversion runs beside the thumbnail: it is stopped and what it wrote deleted before
+    // the batch says it stops.
     void unreadablePictureStopsTheBatch()
     {
         m_view->thumbnailLoads = false;
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
-        m_platform->files.insert(Thumbnail);
+        FakeRunner *encoder = m_platform->encoderRun();
+        m_platform->write(u"/out/a.avi"_s);
+        m_platform->write(Thumbnail);
         m_platform->thumbnailRun()->finish();
+        QVERIFY(encoder->killed);
+        QVERIFY2(!m_view->log.contains(u"message"_s), "the message waits for the run to end");
+        m_platform->endKilled();
         QCOMPARE(m_view->log, startLog(2) + itemLog(0, u"a.mp4 -> a.avi"_s) +
                                   QStringList{u"thumb "_s + Thumbnail} + AbortLog);
         QCOMPARE(m_view->messages, QStringList{Unsupported});
-        QVERIFY(m_platform->runs(false).isEmpty());
+        QVERIFY(!m_platform->files.contains(u"/out/a.avi"_s));
+        QCOMPARE(m_platform->runs(false).size(), 1);
         QCOMPARE(m_platform->runs(true).size(), 1);
     }
 
@@ -287,25 +323,8 @@ private slots:
     {
         start({u"/in/a.mp4"_s});
         m_platform->thumbnailRun()->finish(1);
-        QVERIFY(m_platform->encoderRun());
-        QVERIFY(!m_view->log.join(u'|').contains(u"thumb"_s));
-    }
-
-    // A run still going when the wait is over may be writing the picture right now.
-    void thumbnailWaitHasALimit()
-    {
-        m_driver->setThumbnailWaitLimit(0ms);
-        start({u"/in/a.mp4"_s});
-        FakeRunner *thumbnail = m_platform->thumbnailRun();
-        m_platform->files.insert(Thumbnail);
-        QTRY_VERIFY_WITH_TIMEOUT(m_platform->encoderRun(), 10000);
-        QVERIFY(thumbnail->killed);
-        QVERIFY(!m_platform->files.contains(Thumbnail));
-        QVERIFY(!m_view->log.join(u'|').contains(u"thumb"_s));
-        thumbnail->finish(9, true);
-        QVERIFY(m_driver->isRunning());
         m_platform->encoderRun()->finish();
-        QVERIFY(!m_driver->isRunning());
+        QVERIFY(!m_view->log.join(u'|').contains(u"thumb"_s));
     }
 
     void leftoverPictureThatStaysIsNeverShown()
@@ -318,11 +337,28 @@ private slots:
         QVERIFY(!m_view->log.join(u'|').contains(u"thumb"_s));
     }
 
+    // An input lying at the thumbnail's path is never removed: the batch's pictures go elsewhere.
+    void inputAtThePicturePathStays()
+    {
+        m_platform->files.insert(Thumbnail);
+        start({Thumbnail});
+        FakeRunner *thumbnail = m_platform->thumbnailRun();
+        QVERIFY(thumbnail);
+        const QString other = u"/pd/_thumb (2).jpg"_s;
+        QCOMPARE(thumbnail->arguments.last(), other);
+        QVERIFY(!m_platform->removed.contains(Thumbnail));
+        m_platform->write(other);
+        thumbnail->finish();
+        m_platform->encoderRun()->finish();
+        QVERIFY(m_platform->files.contains(Thumbnail));
+        QVERIFY(!m_platform->removed.contains(Thumbnail));
+        QVERIFY(m_view->log.contains(u"thumb "_s + other));
+    }
+
     void collidingOutputsAndInputAsOutput()
     {
         start({u"/a/clip.mp4"_s, u"/b/clip.mp4"_s, u"/out/x.avi"_s, u"/a/clip.mp4"_s, u"/out/y.avi"_s});
         QStringList outputs;
-        QStringList positions;
         while (m_driver->isRunning()) {
             m_platform->thumbnailRun()->finish();
             outputs.append(m_platform->encoderRun()->arguments.last());
@@ -340,11 +376,13 @@ private slots:
 
     void failuresAreListedAtTheEnd()
     {
-        start({u"/in/a.mp4"_s, u"/in/b.mp4"_s, u"/in/c.mp4"_s, u"/in/d.mp4"_s, u"/in/e.mp4"_s});
-        const auto run = [this](int exitCode, bool crashed, const QString &tail) {
+        start(
+            {u"/in/a.mp4"_s, u"/in/b.mp4"_s, u"/in/c.mp4"_s, u"/in/d.mp4"_s, u"/in/e.mp4"_s, u"/in/f.mp4"_s});
+        const auto run = [this](int exitCode, bool crashed, const QString &tail, const QString &signal = {}) {
             m_platform->thumbnailRun()->finish();
             FakeRunner *encoder = m_platform->encoderRun();
             encoder->tail = tail;
+            encoder->signal = signal;
             encoder->finish(exitCode, crashed);
         };
         run(1, false, u"ffmpeg version 5\n/in/a.mp4: Invalid data found when processing input\n"_s);
@@ -352,6 +390,14 @@ private slots:
         run(0, true, QString());
         run(1, false, u"Error while opening encoder\nConversion failed!\n"_s);
         run(3, false, QString());
+        // Killed from outside after a warning, in the middle of its statistics.
+        run(9, true,
+            u"[mjpeg @ 0x1] Past duration 0.99 too large\n"
+            u"  Stream #0:0 -> #0:0 (h264 (native) -> mjpeg (native))\n"
+            u"Press [q] to stop, [?] for help\n"
+            u"frame=   64 fps= 24 q=24.8 size=    1024kB time=00:00:02.56 bitrate=3276.8kbits/s speed=0.97x\r"
+            u"frame=   80 fps= 24 q=24.8 size=    1280kB time=00:00:03.20 bitrate=3276.8kbits/s speed=0.97x\r"_s,
+            u"SIGKILL"_s);
 
         QCOMPARE(m_view->log.count(u"beep"_s), 1);
         QCOMPARE(m_view->messages.size(), 1);
@@ -360,7 +406,168 @@ private slots:
                  u"a.mp4: /in/a.mp4: Invalid data found when processing input\n"
                  u"c.mp4: エンコーダーが異常終了しました\n"
                  u"d.mp4: Error while opening encoder\n"
-                 u"e.mp4: エンコーダーが終了コード 3 で終了しました"_s);
+                 u"e.mp4: エンコーダーが終了コード 3 で終了しました\n"
+                 u"f.mp4: エンコーダーが異常終了しました (SIGKILL)。最後のエラー: "
+                 u"[mjpeg @ 0x1] Past duration 0.99 too large"_s);
+    }
+
+    void progressLinesAreNoReasons_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("progress");
+        QTest::newRow("video")
+            << u"frame=   64 fps= 24 q=24.8 size=    1024kB time=00:00:02.56 bitrate=3276.8kbits/s"_s << true;
+        QTest::newRow("audio only") << u"size=     512kB time=00:00:05.00 bitrate= 838.9kbits/s speed= 50x"_s
+                                    << true;
+        QTest::newRow("closing sizes")
+            << u"video:1234kB audio:470kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.1%"_s
+            << true;
+        QTest::newRow("error")
+            << u"Error while decoding stream #0:0: Invalid data found when processing input"_s << false;
+        QTest::newRow("name with size=") << u"/in/size=1.mp4: No such file or directory"_s << false;
+    }
+    void progressLinesAreNoReasons()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, progress);
+        QCOMPARE(BatchReport::isProgressLine(line), progress);
+    }
+
+    // Several items at once: each its own run, the planned outputs, a failure stopping nothing.
+    void severalJobsAtOnce()
+    {
+        m_driver->setJobs(2);
+        m_driver->setExtraEncoderArguments({u"-progress"_s, u"pipe:1"_s, u"-nostats"_s});
+        m_driver->setReadEncoderOutput(true);
+        QSignalSpy started(m_driver, &BatchDriver::itemStarted);
+        QSignalSpy items(m_driver, &BatchDriver::itemFinished);
+        QSignalSpy outputLines(m_driver, &BatchDriver::itemOutputLine);
+        QSignalSpy errorLines(m_driver, &BatchDriver::itemErrorLine);
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        const QStringList inputs{u"/a/clip.mp4"_s, u"/b/clip.mp4"_s, u"/in/c.mp4"_s, u"/out/d.avi"_s,
+                                 u"/in/e.mp4"_s};
+        m_platform->files.insert(u"/out/d.avi"_s);
+        const EncodeSettings settings = settingsFor(u"/out"_s);
+        QVERIFY(m_driver->start(inputs, settings));
+
+        QVERIFY2(m_platform->runs(true).isEmpty(), "no pictures with several jobs");
+        QList<FakeRunner *> runs = m_platform->runs(false);
+        QCOMPARE(runs.size(), 2);
+        QCOMPARE(runs.at(0)->arguments,
+                 QStringList({u"-progress"_s, u"pipe:1"_s, u"-nostats"_s}) +
+                     EncoderCommand::buildEncodeArguments(settings, inputs.at(0), u"/out/clip.avi"_s));
+        QCOMPARE(runs.at(1)->arguments.last(), u"/out/clip (2).avi"_s);
+        QVERIFY(runs.at(0)->readsOutput());
+        runs.at(1)->say("Duration: 00:00:09.00, start: 0.000000");
+        runs.at(1)->say("out_time_us=1000000", true);
+        QCOMPARE(errorLines.constFirst().at(0).toInt(), 1);
+        QCOMPARE(errorLines.constFirst().at(1).toByteArray(),
+                 QByteArray("Duration: 00:00:09.00, start: 0.000000"));
+        QCOMPARE(outputLines.constFirst().at(1).toByteArray(), QByteArray("out_time_us=1000000"));
+
+        // The second job fails; the first still runs, and the next item takes the free place.
+        runs.at(1)->tail = u"boom\n"_s;
+        runs.at(1)->finish(1);
+        runs = m_platform->runs(false);
+        QCOMPARE(runs.size(), 3);
+        QVERIFY(runs.at(0)->running);
+        QCOMPARE(runs.at(2)->arguments.last(), u"/out/c.avi"_s);
+        runs.at(2)->finish();
+        // d.avi is its own output: skipped, and e starts at once.
+        runs = m_platform->runs(false);
+        QCOMPARE(runs.size(), 4);
+        QCOMPARE(runs.at(3)->arguments.last(), u"/out/e.avi"_s);
+        runs.at(0)->finish();
+        QVERIFY(m_driver->isRunning());
+        runs.at(3)->finish();
+        QVERIFY(!m_driver->isRunning());
+
+        QCOMPARE(started.size(), 4);
+        QCOMPARE(items.size(), 5);
+        QCOMPARE(finished.size(), 1);
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QCOMPARE(summary.total, 5);
+        QCOMPARE(summary.converted, 3);
+        QCOMPARE(summary.failures.size(), 1);
+        QCOMPARE(summary.failures.constFirst().inputPath, inputs.at(1));
+        QCOMPARE(summary.failures.constFirst().reason, u"boom"_s);
+        QCOMPARE(summary.skippedForSafety.size(), 1);
+        QCOMPARE(summary.skippedForSafety.constFirst().index, 3);
+        QVERIFY(!summary.allConverted());
+    }
+
+    void skipExistingLeavesOutputsAlone()
+    {
+        m_driver->setSkipExisting(true);
+        m_platform->write(u"/out/a.avi"_s);
+        QSignalSpy items(m_driver, &BatchDriver::itemFinished);
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
+        QCOMPARE(m_platform->runs(false).size(), 1);
+        QCOMPARE(m_platform->encoderRun()->arguments.last(), u"/out/b.avi"_s);
+        m_platform->thumbnailRun()->finish();
+        m_platform->encoderRun()->finish();
+        QCOMPARE(items.constFirst().at(1).value<ItemOutcome>(), ItemOutcome::SkippedExisting);
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QCOMPARE(summary.skippedExisting.size(), 1);
+        QVERIFY2(summary.allConverted(), "a skipped existing output is no failure");
+        QCOMPARE(m_platform->versions.value(u"/out/a.avi"_s), 1);
+    }
+
+    // Ctrl+C: every run killed, what they wrote deleted, the summary marked, nothing more started.
+    void stopAllEndsTheBatch()
+    {
+        m_driver->setJobs(3);
+        m_platform->write(u"/out/c.avi"_s); // there before; its run never wrote
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        QVERIFY(
+            m_driver->start({u"/in/a.mp4"_s, u"/in/b.mp4"_s, u"/in/c.mp4"_s, u"/in/d.mp4"_s, u"/in/e.mp4"_s},
+                            settingsFor(u"/out"_s)));
+        QList<FakeRunner *> runs = m_platform->runs(false);
+        QCOMPARE(runs.size(), 3);
+        runs.at(0)->finish();
+        m_platform->write(u"/out/a.avi"_s);
+        m_platform->write(u"/out/b.avi"_s);
+        QCOMPARE(m_platform->runners.size(), 4); // b, c, d running
+
+        m_driver->stopAll();
+        QVERIFY(m_driver->isRunning());
+        QVERIFY(finished.isEmpty());
+        m_platform->endKilled();
+        QVERIFY(!m_driver->isRunning());
+        QCOMPARE(m_platform->runners.size(), 4);
+        QVERIFY(m_platform->files.contains(u"/out/a.avi"_s));
+        QVERIFY(!m_platform->files.contains(u"/out/b.avi"_s));
+        QVERIFY(m_platform->files.contains(u"/out/c.avi"_s));
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QVERIFY(summary.interrupted);
+        QCOMPARE(summary.converted, 1);
+        QVERIFY(summary.failures.isEmpty());
+    }
+
+    // However long the batch, its runners do not pile up.
+    void runnersGoAwayOverALongBatch()
+    {
+        m_driver->setJobs(4);
+        QStringList inputs;
+        for (int i = 0; i < 1000; ++i)
+            inputs.append(u"/in/clip%1.mp4"_s.arg(i));
+        QVERIFY(m_driver->start(inputs, settingsFor(u"/out"_s)));
+        int most = 0;
+        while (m_driver->isRunning()) {
+            const QList<FakeRunner *> running = m_platform->runs(false);
+            QVERIFY(!running.isEmpty());
+            for (FakeRunner *runner : running) {
+                if (runner->running) {
+                    runner->finish();
+                    break;
+                }
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            most = std::max(most, m_platform->liveRunners());
+        }
+        QVERIFY2(most <= 4, qPrintable(QString::number(most)));
+        QCOMPARE(m_platform->runners.size(), 1000);
     }
 };
 

@@ -35,6 +35,15 @@ private:
     RecordingView m_view;
 
     QString output(const QString &name) const { return m_work->filePath(u"out/"_s + name); }
+    QString picture() const { return m_programDir->filePath(u"_thumb.jpg"_s); }
+
+    // Script lines that keep the conversion going until its picture has been shown and removed.
+    QByteArray untilShown(const QString &name) const
+    {
+        const QByteArray marker = m_work->filePath(name + u".shown"_s).toUtf8();
+        return "thumb write\nthumb touch " + marker + "\nencode await " + marker + "\nencode await-gone " +
+               picture().toUtf8() + "\nencode write\n";
+    }
 
     // An input whose content tells the fake encoder what to do.
     QString input(const QString &name, const QByteArray &script = {})
@@ -84,9 +93,12 @@ private slots:
 
     void convertsAndListsFailures()
     {
-        const QStringList inputs{input(u"a.txt"_s),
-                                 input(u"b.txt"_s, "encode write\nencode stderr boom\nencode exit 2\n"),
-                                 input(u"c.txt"_s, "encode crash\n"), input(u"d.txt"_s, "thumb exit 1\n")};
+        const QStringList inputs{
+            input(u"a.txt"_s, untilShown(u"a"_s)),
+            input(u"b.txt"_s, untilShown(u"b"_s) + "encode write\nencode stderr boom\nencode exit 2\n"),
+            input(u"c.txt"_s,
+                  untilShown(u"c"_s) + "encode stderr frame=  1 fps=1 size=1kB time=0\nencode crash\n"),
+            input(u"d.txt"_s, "thumb exit 1\n")};
         QVERIFY(run(inputs));
         QVERIFY(QFile::exists(output(u"a.avi"_s)));
         QVERIFY2(QFile::exists(output(u"b.avi"_s)), "what a failed run leaves stays");
@@ -95,7 +107,7 @@ private slots:
         QVERIFY2(!QFile::exists(m_programDir->filePath(u"_thumb.jpg"_s)), "the picture is removed");
         QCOMPARE(m_view.messages, QStringList{u"次のファイルは変換できませんでした。\n"
                                               u"b.txt: boom\n"
-                                              u"c.txt: エンコーダーが異常終了しました"_s});
+                                              u"c.txt: エンコーダーが異常終了しました (SIGSEGV)"_s});
     }
 
     void cancelKillsTheRunAndTheNextInputConverts()
@@ -115,7 +127,8 @@ private slots:
 
     void unreadablePictureStopsTheBatch()
     {
-        QVERIFY(run({input(u"a.txt"_s, "thumb broken\n"), input(u"b.txt"_s)}));
+        // The conversion runs beside the thumbnail; it is stopped and what it wrote deleted.
+        QVERIFY(run({input(u"a.txt"_s, "thumb broken\nencode write\nencode hang\n"), input(u"b.txt"_s)}));
         QCOMPARE(m_view.pictures, QList<bool>{false});
         QCOMPARE(m_view.messages, QStringList{u"非対応フォーマットが含まれていました。処理を中止します。"_s});
         QVERIFY(!QFile::exists(output(u"a.avi"_s)));
@@ -134,6 +147,7 @@ private slots:
         QVERIFY(QFile::exists(output(u"a.avi"_s)));
     }
 
+<<<<<<< HEAD
     // The output folder holds second names (hard links) of an input: writing one would
     // overwrite the input through it.
     void hardLinkOfAnInputIsNeverWritten()
@@ -152,6 +166,94 @@ private slots:
         QVERIFY2(QFile::exists(output(u"other (2).avi"_s)), "the other input gets a name of its own");
         QCOMPARE(m_view.messages.size(), 1);
         QVERIFY2(m_view.messages.first().contains(u"clip.avi"_s), qPrintable(m_view.messages.first()));
+=======
+    // A thumbnail that takes longer than the conversion's start is still shown, for its item.
+    void slowPictureIsShownForItsItem()
+    {
+        const QByteArray started = m_work->filePath(u"started"_s).toUtf8();
+        const QByteArray shown = m_work->filePath(u"shown"_s).toUtf8();
+        QVERIFY(run({input(u"a.txt"_s, "encode write\nencode touch " + started + "\nencode await " + shown +
+                                           "\nencode await-gone " + picture().toUtf8() + "\nthumb await " +
+                                           started + "\nthumb write\nthumb touch " + shown + "\n")}));
+        QCOMPARE(m_view.pictures, QList<bool>{true});
+        QVERIFY(QFile::exists(output(u"a.avi"_s)));
+        QVERIFY(m_view.messages.isEmpty());
+    }
+
+    // Still writing when its item's conversion ends: stopped, never shown, its file removed.
+    void pictureStillGoingAtTheEndIsDropped()
+    {
+        QVERIFY(run({input(u"a.txt"_s, "thumb write\nthumb hang\nencode await " + picture().toUtf8() +
+                                           "\nencode write\n"),
+                     input(u"b.txt"_s, "thumb exit 1\n")}));
+        QVERIFY(m_view.pictures.isEmpty());
+        QVERIFY(!QFile::exists(picture()));
+        QVERIFY(QFile::exists(output(u"a.avi"_s)));
+        QVERIFY(QFile::exists(output(u"b.avi"_s)));
+    }
+
+    // An input at the thumbnail's own path is converted and never removed.
+    void inputAtThePicturePathStays()
+    {
+        const QByteArray script = "thumb write\n";
+        QFile file(picture());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.close();
+        QVERIFY(run({picture()}));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), script);
+        QVERIFY(QFile::exists(output(u"_thumb.avi"_s)));
+        QVERIFY(!QFile::exists(m_programDir->filePath(u"_thumb (2).jpg"_s)));
+    }
+
+    // Several encoders at once, one failing: the others convert, and the lines reach the signals.
+    void severalJobsWithRealProcesses()
+    {
+        m_driver->setJobs(3);
+        m_driver->setReadEncoderOutput(true);
+        QSignalSpy errorLines(m_driver, &BatchDriver::itemErrorLine);
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        QStringList inputs;
+        for (int i = 0; i < 7; ++i)
+            inputs.append(
+                input(u"in%1.txt"_s.arg(i), i == 2 ? "encode stderr broken input\nencode exit 1\n" : ""));
+        EncodeSettings settings;
+        settings.videoCodec = u"MJPEG"_s;
+        settings.outputFolder = m_work->filePath(u"out"_s);
+        QVERIFY(m_driver->start(inputs, settings));
+        QVERIFY(waitUntil([this] { return !m_driver->isRunning(); }));
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(QFile::exists(output(u"in%1.avi"_s.arg(i))), i != 2);
+        QCOMPARE(finished.size(), 1);
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QCOMPARE(summary.converted, 6);
+        QCOMPARE(summary.failures.size(), 1);
+        QCOMPARE(summary.failures.constFirst().reason, u"broken input"_s);
+        QCOMPARE(errorLines.size(), 1);
+        QCOMPARE(errorLines.constFirst().at(0).toInt(), 2);
+        QVERIFY2(!QFile::exists(picture()), "no pictures with several jobs");
+    }
+
+    void stopAllDeletesWhatTheRunsWrote()
+    {
+        m_driver->setJobs(2);
+        const QStringList inputs{input(u"a.txt"_s, "encode write\nencode hang\n"),
+                                 input(u"b.txt"_s, "encode write\nencode hang\n"), input(u"c.txt"_s)};
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        EncodeSettings settings;
+        settings.videoCodec = u"MJPEG"_s;
+        settings.outputFolder = m_work->filePath(u"out"_s);
+        QVERIFY(m_driver->start(inputs, settings));
+        QVERIFY(waitUntil(
+            [this] { return QFile::exists(output(u"a.avi"_s)) && QFile::exists(output(u"b.avi"_s)); }));
+        m_driver->stopAll();
+        QVERIFY(finished.wait(Patience));
+        QVERIFY(!QFile::exists(output(u"a.avi"_s)));
+        QVERIFY(!QFile::exists(output(u"b.avi"_s)));
+        QVERIFY(!QFile::exists(output(u"c.avi"_s)));
+        QVERIFY(finished.constFirst().at(0).value<BatchSummary>().interrupted);
+>>>>>>> 078c89b (Batch engine runs up to N items at once, thumbnail beside the conversion, with item and batch signals and a summary)
     }
 };
 

@@ -18,10 +18,20 @@ struct Run
     QSignalSpy started{&runner, &ProcessRunner::started};
     QSignalSpy finished{&runner, &ProcessRunner::finished};
     QSignalSpy failed{&runner, &ProcessRunner::failedToStart};
+    QSignalSpy errorLines{&runner, &ProcessRunner::errorLine};
+    QSignalSpy outputLines{&runner, &ProcessRunner::outputLine};
 
-    explicit Run(const QStringList &arguments, const QString &program = FakeEncoder)
+    explicit Run(const QStringList &arguments, const QString &program = FakeEncoder, bool readOutput = false)
     {
+        runner.setReadOutput(readOutput);
         runner.start(program, arguments);
+    }
+    static QList<QByteArray> lines(const QSignalSpy &spy)
+    {
+        QList<QByteArray> result;
+        for (const QList<QVariant> &emitted : spy)
+            result.append(emitted.at(0).toByteArray());
+        return result;
     }
     bool ended() const { return !finished.isEmpty() || !failed.isEmpty(); }
     bool waitForEnd()
@@ -69,6 +79,27 @@ private slots:
         QCOMPARE(run.finished.size(), 1);
         QVERIFY(run.crashed());
         QCOMPARE(run.runner.errorTail(), u"about to crash\n"_s);
+        QCOMPARE(run.runner.signalName(), u"SIGSEGV"_s);
+    }
+
+    // Lines end at "\n" or "\r"; the last may have no end; the output is read only when asked.
+    void linesAreReported_data()
+    {
+        QTest::addColumn<bool>("readOutput");
+        QTest::newRow("output discarded") << false;
+        QTest::newRow("output read") << true;
+    }
+    void linesAreReported()
+    {
+        QFETCH(bool, readOutput);
+        Run run({u"--stdout"_s, u"progress=continue\nout_time_us=5\n\nprogress=end"_s, u"--stderr-raw"_s,
+                 u"Duration: 00:00:09.00,\nframe=1\rframe=2\r\nlast words"_s},
+                FakeEncoder, readOutput);
+        QVERIFY(run.waitForEnd());
+        QCOMPARE(Run::lines(run.errorLines),
+                 (QList<QByteArray>{"Duration: 00:00:09.00,", "frame=1", "frame=2", "last words"}));
+        const QList<QByteArray> output{"progress=continue", "out_time_us=5", "progress=end"};
+        QCOMPARE(Run::lines(run.outputLines), readOutput ? output : QList<QByteArray>());
     }
 
     // Megabytes on either channel: a pipe that nobody empties would stall the program.
@@ -112,6 +143,7 @@ private slots:
         QVERIFY(run.runner.kill());
         QVERIFY(run.waitForEnd());
         QVERIFY(run.crashed());
+        QCOMPARE(run.runner.signalName(), u"SIGKILL"_s);
         QVERIFY(!run.runner.isRunning());
         QVERIFY2(!run.runner.kill(), "nothing left to kill");
     }

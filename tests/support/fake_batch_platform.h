@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -37,8 +40,16 @@ public:
     }
     bool isRunning() const override { return running; }
     QString errorTail() const override { return tail; }
+    QString signalName() const override { return signal; }
 
     bool isThumbnailRun() const { return arguments.contains(QStringLiteral("image2")); }
+    void say(const QByteArray &line, bool onOutput = false)
+    {
+        if (onOutput)
+            emit outputLine(line);
+        else
+            emit errorLine(line);
+    }
     void finish(int exitCode = 0, bool crashed = false)
     {
         running = false;
@@ -50,6 +61,7 @@ public:
     bool running = false;
     bool killed = false;
     QString tail;
+    QString signal;
 
 private:
     bool m_startable;
@@ -81,6 +93,32 @@ public:
         return !stuck.contains(path) && files.remove(path);
     }
     QString canonicalPath(const QString &path) override { return files.contains(path) ? path : QString(); }
+    FileStamp fileStamp(const QString &path) override
+    {
+        FileStamp stamp;
+        stamp.exists = files.contains(path);
+        stamp.modified = stamp.exists ? versions.value(path) : -1;
+        return stamp;
+    }
+    // A run writes path: a new file, or new content in the one there.
+    void write(const QString &path)
+    {
+        files.insert(path);
+        ++versions[path];
+    }
+    // The processes that were killed end now.
+    void endKilled()
+    {
+        for (const QPointer<FakeRunner> &runner : std::as_const(runners)) {
+            if (runner && runner->killed && runner->running)
+                runner->finish(9, true);
+        }
+    }
+    int liveRunners() const
+    {
+        return int(std::count_if(runners.cbegin(), runners.cend(),
+                                 [](const QPointer<FakeRunner> &runner) { return !runner.isNull(); }));
+    }
 
     // The runs started so far, of one kind; null where a runner has been deleted.
     QList<FakeRunner *> runs(bool thumbnail) const
@@ -104,6 +142,7 @@ public:
     QString encoderPath = QStringLiteral("/opt/bin/ffmpeg");
     QString encoderSearchStart = QStringLiteral("/pd");
     QSet<QString> files;
+    QHash<QString, int> versions;
     QSet<QString> stuck; // files that cannot be removed
     QStringList madePaths;
     QStringList removed;
