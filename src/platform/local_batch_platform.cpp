@@ -56,6 +56,8 @@ QString LocalBatchPlatform::fileIdentity(const QString &path)
     Q_UNUSED(path);
     return QString();
 #endif
+}
+
 FileStamp LocalBatchPlatform::fileStamp(const QString &path)
 {
     FileStamp stamp;
