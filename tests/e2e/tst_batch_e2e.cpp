@@ -91,7 +91,7 @@ class TestBatchEndToEnd : public QObject
 
 private:
     QTemporaryDir m_clips;
-    // 20 seconds: the picture 5 seconds in exists, and the conversion, which runs beside the
+    // 60 seconds: the picture 5 seconds in exists, and the conversion, which runs beside the
     // thumbnail run, outlasts it, so that every item shows its picture.
     QString m_clip;
     QTemporaryDir *m_programDir = nullptr;
@@ -136,8 +136,8 @@ private slots:
         Look::installFontSubstitutions();
         m_clip = m_clips.filePath(u"clip.mp4"_s);
         QVERIFY(runTool(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                                      u"testsrc=size=64x48:rate=10:duration=20"_s, u"-f"_s, u"lavfi"_s,
-                                      u"-i"_s, u"sine=frequency=440:sample_rate=8000:duration=20"_s,
+                                      u"testsrc=size=64x48:rate=10:duration=60"_s, u"-f"_s, u"lavfi"_s,
+                                      u"-i"_s, u"sine=frequency=440:sample_rate=8000:duration=60"_s,
                                       u"-c:v"_s, u"mpeg4"_s, u"-c:a"_s, u"aac"_s, u"-shortest"_s, m_clip}));
     }
 

@@ -147,7 +147,6 @@ private slots:
         QVERIFY(QFile::exists(output(u"a.avi"_s)));
     }
 
-<<<<<<< HEAD
     // The output folder holds second names (hard links) of an input: writing one would
     // overwrite the input through it.
     void hardLinkOfAnInputIsNeverWritten()
@@ -166,7 +165,8 @@ private slots:
         QVERIFY2(QFile::exists(output(u"other (2).avi"_s)), "the other input gets a name of its own");
         QCOMPARE(m_view.messages.size(), 1);
         QVERIFY2(m_view.messages.first().contains(u"clip.avi"_s), qPrintable(m_view.messages.first()));
-=======
+    }
+
     // A thumbnail that takes longer than the conversion's start is still shown, for its item.
     void slowPictureIsShownForItsItem()
     {
@@ -253,7 +253,6 @@ private slots:
         QVERIFY(!QFile::exists(output(u"b.avi"_s)));
         QVERIFY(!QFile::exists(output(u"c.avi"_s)));
         QVERIFY(finished.constFirst().at(0).value<BatchSummary>().interrupted);
->>>>>>> 078c89b (Batch engine runs up to N items at once, thumbnail beside the conversion, with item and batch signals and a summary)
     }
 };
 
