@@ -222,7 +222,7 @@ private slots:
         settings.videoCodec = u"MJPEG"_s;
         settings.outputFolder = m_work->filePath(u"out"_s);
         QVERIFY(m_driver->start(inputs, settings));
-        QVERIFY(waitUntil([this] { return !m_driver->isRunning(); }));
+        QVERIFY(QTest::qWaitFor([this] { return !m_driver->isRunning(); }, Patience));
         for (int i = 0; i < 7; ++i)
             QCOMPARE(QFile::exists(output(u"in%1.avi"_s.arg(i))), i != 2);
         QCOMPARE(finished.size(), 1);
@@ -245,8 +245,8 @@ private slots:
         settings.videoCodec = u"MJPEG"_s;
         settings.outputFolder = m_work->filePath(u"out"_s);
         QVERIFY(m_driver->start(inputs, settings));
-        QVERIFY(waitUntil(
-            [this] { return QFile::exists(output(u"a.avi"_s)) && QFile::exists(output(u"b.avi"_s)); }));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(output(u"a.avi"_s)) && QFile::exists(output(u"b.avi"_s)),
+                                 Patience);
         m_driver->stopAll();
         QVERIFY(finished.wait(Patience));
         QVERIFY(!QFile::exists(output(u"a.avi"_s)));
