@@ -80,4 +80,12 @@ QString join(const QString &folder, const QString &name, PathStyle style)
     return folder + (style == PathStyle::Windows ? u'\\' : u'/') + name;
 }
 
+QString userGuidePath(const QString &programDir, PathStyle style)
+{
+    const QString name = QStringLiteral("Readme.txt");
+    if (style == PathStyle::Posix && programDir.endsWith(u'/'))
+        return programDir + name;
+    return programDir + u'/' + name;
+}
+
 } // namespace PathRules

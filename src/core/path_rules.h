@@ -39,4 +39,9 @@ QString withoutTrailingSeparators(const QString &folder, PathStyle style);
 /// folder + one separator + name, the way the style writes it ("\\" or "/").
 QString join(const QString &folder, const QString &name, PathStyle style);
 
+/// The user guide beside the executable: the folder, a forward slash and "Readme.txt", as the
+/// desktop is handed it (C:\Tools/Readme.txt, C:\/Readme.txt). A Posix root gives "/Readme.txt":
+/// a doubled slash would turn the file address into one of a host named "Readme.txt".
+QString userGuidePath(const QString &programDir, PathStyle style);
+
 } // namespace PathRules

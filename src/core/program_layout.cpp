@@ -85,9 +85,8 @@ QString ProgramLayout::thumbnailFolder() const
 
 QString ProgramLayout::guideFile() const
 {
-    // Portable, the guide is the program folder and "/Readme.txt", a forward slash on every system.
     if (!isInstalled())
-        return m_programDir + u'/' + QString::fromUtf16(GuideFileName);
+        return PathRules::userGuidePath(m_programDir, PathRules::nativeStyle());
     return join(m_dataDir, GuideFileName);
 }
 

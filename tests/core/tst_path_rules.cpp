@@ -1,4 +1,5 @@
 #include <QTest>
+#include <QUrl>
 
 #include "core/path_rules.h"
 
@@ -86,6 +87,32 @@ private slots:
         QFETCH(QString, baseName);
         QCOMPARE(PathRules::fileName(path, style), fileName);
         QCOMPARE(PathRules::completeBaseName(path, style), baseName);
+    }
+
+    void userGuide_data()
+    {
+        QTest::addColumn<QString>("programDir");
+        QTest::addColumn<PathStyle>("style");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("win folder") << u"C:\\Tools"_s << PathStyle::Windows << u"C:\\Tools/Readme.txt"_s;
+        QTest::newRow("win drive root") << u"C:\\"_s << PathStyle::Windows << u"C:\\/Readme.txt"_s;
+        QTest::newRow("posix folder") << u"/opt/tevaro"_s << PathStyle::Posix << u"/opt/tevaro/Readme.txt"_s;
+        QTest::newRow("posix root") << u"/"_s << PathStyle::Posix << u"/Readme.txt"_s;
+    }
+    void userGuide()
+    {
+        QFETCH(QString, programDir);
+        QFETCH(PathStyle, style);
+        QFETCH(QString, expected);
+        QCOMPARE(PathRules::userGuidePath(programDir, style), expected);
+    }
+
+    void userGuideOfTheRootIsALocalFileAddress()
+    {
+        const QUrl url = QUrl::fromLocalFile(PathRules::userGuidePath(u"/"_s, PathStyle::Posix));
+        QCOMPARE(url.toString(), u"file:///Readme.txt"_s);
+        QVERIFY(url.host().isEmpty());
+        QCOMPARE(url.toLocalFile(), u"/Readme.txt"_s);
     }
 };
 

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "core/program_layout.h"
 #include "support/file_bytes.h"
@@ -36,6 +37,7 @@ private slots:
     void decide();
     void thumbnailFolderIsPrivate();
     void portableLeavesProgramFolderAlone();
+    void guideOfAProgramInTheRootFolder();
 
 private:
     QString root(const QString &relative) const { return QDir::cleanPath(m_root->filePath(relative)); }
@@ -171,6 +173,14 @@ void TestProgramLayout::portableLeavesProgramFolderAlone()
     QVERIFY(layout.prepareThumbnailFolder());
     QCOMPARE(QFile::permissions(root(u"bin"_s)), before);
     QVERIFY(!QFileInfo::exists(root(u"run/tevaro"_s)));
+}
+
+void TestProgramLayout::guideOfAProgramInTheRootFolder()
+{
+    // Handed to the desktop as a file address; "//Readme.txt" would name a host "readme.txt".
+    const QUrl url = QUrl::fromLocalFile(ProgramLayout::portable(u"/tevaro"_s).guideFile());
+    QCOMPARE(url.toString(), u"file:///Readme.txt"_s);
+    QVERIFY(url.host().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestProgramLayout)
