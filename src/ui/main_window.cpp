@@ -62,7 +62,8 @@ MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, Desktop
     move(20, 20);
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, Look::Black);
-    setPalette(windowPalette);
+    // The window is disabled while a batch runs; its controls keep their look meanwhile.
+    setPalette(Look::withDisabledLikeActive(windowPalette));
     setAutoFillBackground(true);
     setAcceptDrops(true);
 

@@ -88,6 +88,43 @@ private slots:
                  probe.constData());
         QVERIFY(!QFile::exists(folder.filePath(u"_thumb.jpg"_s)));
     }
+
+    void windowKeepsItsLookWhileTheBatchRuns()
+    {
+        ProgramFolder folder;
+        QTemporaryDir media;
+        const QString clip = media.filePath(u"clip.mp4"_s);
+        QVERIFY(runTool(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                      u"testsrc=size=160x120:rate=25:duration=1"_s, u"-y"_s, clip}));
+        RecordingErrorSink errors;
+        RecordingLauncher launcher;
+        LocalBatchPlatform platform(folder.path());
+        BatchDriver batch(platform, folder.path());
+        MainWindow window(folder.context({clip}), errors, launcher, batch);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.runFirstActivation();
+        window.findChild<BrowseEdit *>(u"C1_03"_s)->setText(media.filePath(u"out"_s));
+
+        QTest::mouseClick(window.findChild<FadeButton *>(u"Button10"_s), Qt::LeftButton);
+        QVERIFY(!window.isEnabled());
+        const QImage running = window.grab().toImage();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isEnabled(), Patience);
+        const QImage idle = window.grab().toImage();
+        QVERIFY(errors.messages.isEmpty());
+        QCOMPARE(running.size(), idle.size());
+        int differing = 0;
+        QPoint first;
+        for (int y = 0; y < idle.height(); ++y) {
+            for (int x = 0; x < idle.width(); ++x) {
+                if (running.pixel(x, y) != idle.pixel(x, y) && differing++ == 0)
+                    first = QPoint(x, y);
+            }
+        }
+        QVERIFY2(differing == 0,
+                 qPrintable(
+                     u"%1 pixels differ, the first at %2,%3"_s.arg(differing).arg(first.x()).arg(first.y())));
+    }
 };
 
 QTEST_MAIN(TestMainWindowBatch)

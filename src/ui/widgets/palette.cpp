@@ -16,6 +16,16 @@ static QFont makeFont(const QString &family, int pixels, bool bold)
     return font;
 }
 
+QPalette withDisabledLikeActive(QPalette palette)
+{
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colorRole = QPalette::ColorRole(role);
+        if (colorRole != QPalette::NoRole)
+            palette.setBrush(QPalette::Disabled, colorRole, palette.brush(QPalette::Active, colorRole));
+    }
+    return palette;
+}
+
 QFont gothic(int pixels, bool bold)
 {
     return makeFont(QString::fromUtf16(GothicFamily), pixels, bold);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 
 /// The program's colours and fonts, shared by both windows.
 namespace Look {
@@ -18,6 +19,10 @@ inline const QColor White{0xFF, 0xFF, 0xFF};
 inline const QColor Gray{0x80, 0x80, 0x80};
 inline const QColor Silver{0xC0, 0xC0, 0xC0};
 inline const QColor Yellow{0xFF, 0xFF, 0x00};
+
+/// The palette with its disabled colours made equal to the active ones: the designed controls
+/// look the same whether or not they take input.
+QPalette withDisabledLikeActive(QPalette palette);
 
 /// The family names the windows ask for; installFontSubstitutions() maps them onto real fonts.
 inline constexpr char16_t GothicFamily[] = u"ＭＳ Ｐゴシック";
