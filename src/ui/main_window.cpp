@@ -22,6 +22,7 @@
 #include "ui/widgets/fade_button.h"
 #include "ui/widgets/multi_column_combo_box.h"
 #include "ui/widgets/palette.h"
+#include "ui/widgets/widest_row_delegate.h"
 #include "ui/widgets/window_drag.h"
 #include "ui/window_settings_controls.h"
 
@@ -198,6 +199,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::addInputItem(const QString &path)
 {
     const QStringList found = collectInputs(path);
+    m_inputRows->addTexts(found);
     if (found.size() == 1) {
         const qsizetype index = m_inputs.add(found.first());
         m_inputList->insertItem(int(index), found.first());
@@ -216,6 +218,7 @@ void MainWindow::clearInputs()
 {
     m_inputs.clear();
     m_inputList->clear();
+    m_inputRows->clear();
     updateInputState();
 }
 

@@ -20,6 +20,7 @@ class MultiColumnComboBox;
 class SettingsControls;
 class QListWidget;
 class QSlider;
+class WidestRowDelegate;
 class WindowDrag;
 
 /// What the main window needs to know about the running program.
@@ -102,6 +103,7 @@ private:
     FadeButton *m_clearButton = nullptr;
     FadeButton *m_startButton = nullptr;
     QListWidget *m_inputList = nullptr;
+    WidestRowDelegate *m_inputRows = nullptr;
     BevelPanel *m_dropHint = nullptr;
     MultiColumnComboBox *m_presetCombo = nullptr;
     MultiColumnComboBox *m_codecList = nullptr;

@@ -14,6 +14,7 @@
 #include "ui/widgets/palette.h"
 #include "ui/widgets/shadow_label.h"
 #include "ui/widgets/shape.h"
+#include "ui/widgets/widest_row_delegate.h"
 
 using namespace Qt::StringLiterals;
 
@@ -165,7 +166,11 @@ void MainWindow::buildInputArea()
     m_inputList = place(new QListWidget(panel), "ListBox1", QRect(6, 8, 374, 120));
     m_inputList->setFont(Look::gothic(11));
     m_inputList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Uniform sizes keep a list of a hundred thousand paths fast; the delegate makes that size the
+    // widest path's, so that no row is cut short.
     m_inputList->setUniformItemSizes(true);
+    m_inputRows = new WidestRowDelegate(m_inputList->font(), m_inputList);
+    m_inputList->setItemDelegate(m_inputRows);
     m_inputList->setToolTip(u" 変換対象ファイル"_s);
     QPalette listPalette = m_inputList->palette();
     listPalette.setColor(QPalette::Base, Look::White);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStandardPaths>
@@ -157,6 +158,38 @@ private slots:
         QVERIFY(window.inputs().isEmpty());
         QVERIFY(hint->isVisible());
         QVERIFY(!start->isEnabled());
+    }
+
+    void everyRowShowsItsWholePath()
+    {
+        ProgramFolder folder;
+        QTemporaryDir media;
+        // The short Japanese name sorts last, after the long one.
+        const QString longName = media.filePath(u"a clip whose name is far wider than the list can show, "
+                                                "recorded on the first day of the summer trip.mp4"_s);
+        const QString shortName = media.filePath(u"ん.mp4"_s);
+        touch(longName);
+        touch(shortName);
+        RecordingErrorSink errors;
+        RecordingLauncher launcher;
+        FakeBatch batch;
+        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *list = window.findChild<QListWidget *>(u"ListBox1"_s);
+        dropAt(&window, centreOf(&window, list), fileUrls({shortName}));
+        dropAt(&window, centreOf(&window, list), fileUrls({longName}));
+        QCOMPARE(listed(window), QStringList({longName, shortName}));
+        QCoreApplication::processEvents();
+
+        const QFontMetrics metrics(list->font());
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem *item = list->item(row);
+            QVERIFY2(list->visualItemRect(item).width() >= metrics.horizontalAdvance(item->text()),
+                     qPrintable(item->text()));
+        }
+        QTRY_VERIFY(list->horizontalScrollBar()->isVisible());
+        QVERIFY(list->horizontalScrollBar()->maximum() > 0);
     }
 
     void firstActivationRunsOnce()
