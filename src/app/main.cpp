@@ -18,6 +18,17 @@
 
 namespace {
 
+/// The arguments from argv[first] on, every one an input, even one named like a Qt option
+/// (-style, -reverse, -platform): Qt is given the program's name alone and takes its own
+/// settings from its environment variables (QT_QPA_PLATFORM, QT_STYLE_OVERRIDE, ...).
+QStringList inputArguments(int argc, char *argv[], int first)
+{
+    QStringList arguments;
+    for (int i = first; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
 /// Prints what --help or --version asks for, before any window system is touched.
 int answerOption(ProgramOptions::Action action, const char *programPath)
 {
@@ -53,7 +64,8 @@ int main(int argc, char *argv[])
     if (options.action != ProgramOptions::Action::Run)
         return answerOption(options.action, argv[0]);
 
-    QApplication app(argc, argv);
+    int qtArgc = 1; // outlives the application object, which keeps a reference to it
+    QApplication app(qtArgc, argv);
     describeApplication();
     QTranslator qtTexts;
     QtTranslation::installJapanese(app, qtTexts);
@@ -65,7 +77,7 @@ int main(int argc, char *argv[])
 
     ProgramContext context;
     context.layout = decideLayout();
-    context.arguments = QApplication::arguments().mid(options.firstInput);
+    context.arguments = inputArguments(argc, argv, options.firstInput);
 
     MessageBoxErrorSink errors;
     SystemDesktopLauncher launcher;
