@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QTranslator>
 
 #include "core/batch_driver.h"
@@ -8,6 +9,7 @@
 #include "core/program_layout.h"
 #include "core/program_options.h"
 #include "platform/desktop_launcher.h"
+#include "platform/desktop_notifier.h"
 #include "platform/local_batch_platform.h"
 #include "platform/system_folders.h"
 #include "ui/main_window.h"
@@ -56,6 +58,17 @@ ProgramLayout decideLayout()
     return layout;
 }
 
+/// A long batch that ends while the user is elsewhere is told by a desktop notification; with
+/// no notification service nothing happens.
+void notifyUnnoticedBatchEnds(BatchDriver &batch, DesktopNotifier &notifier)
+{
+    QObject::connect(&batch, &BatchDriver::batchFinished, &notifier,
+                     [&notifier](const BatchSummary &summary) {
+                         if (QApplication::activeWindow() == nullptr)
+                             notifier.notifyBatchEnd(summary.converted, int(summary.failures.size()));
+                     });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -83,6 +96,8 @@ int main(int argc, char *argv[])
     SystemDesktopLauncher launcher;
     LocalBatchPlatform batchPlatform(context.layout.programDir());
     BatchDriver batch(batchPlatform, context.layout.thumbnailFolder());
+    DesktopNotifier notifier(QDBusConnection::sessionBus(), QStringLiteral(TEVARO_APP_ID));
+    notifyUnnoticedBatchEnds(batch, notifier);
     std::unique_ptr<MainWindow> window;
     // A window that cannot be built (no preset file) is reported and the program ends.
     if (!runGuarded(errors, [&] { window = std::make_unique<MainWindow>(context, errors, launcher, batch); }))
