@@ -1,10 +1,18 @@
 # make run  - installs what is missing, builds, starts the program
 # make test - installs what is missing, builds, runs every test
+# make test-sanitize - every test again, built with ASan, UBSan and LSan (clang)
+# make fuzz-smoke - each libFuzzer target for FUZZ_SECONDS on its seed corpus
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+SANITIZE_DIR ?= build-sanitize
+FUZZ_SECONDS ?= 25
+# Leaks of the libraries below us, each named with why, in the suppression file.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
 
-.PHONY: all setup configure build run test package package-check bench format format-check clean
+.PHONY: all setup configure build run test test-sanitize fuzz-smoke package package-check bench format format-check clean
 
 all: build
 
@@ -38,6 +46,18 @@ package: build
 package-check: package
 	./scripts/check-package $(BUILD_DIR)
 
+$(SANITIZE_DIR)/build.ninja:
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++ -DTEVARO_SANITIZE=ON -DTEVARO_FUZZ=ON
+
+test-sanitize: setup $(SANITIZE_DIR)/build.ninja
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+fuzz-smoke: setup $(SANITIZE_DIR)/build.ninja
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target fuzz_targets
+	./fuzz/run_smoke $(SANITIZE_DIR) $(FUZZ_SECONDS)
+
 bench: build
 	./bench/folder_expansion
 	./bench/batch_overhead
@@ -50,4 +70,4 @@ format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -13,3 +13,14 @@ target_compile_definitions(tevaro_settings INTERFACE
     QT_NO_FOREACH
     QT_USE_QSTRINGBUILDER
     QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer for every target (make
+# test-sanitize). Any undefined behaviour ends the run, so that a test cannot pass over it.
+option(TEVARO_SANITIZE "Build with ASan, UBSan and LSan" OFF)
+if(TEVARO_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# libFuzzer targets under fuzz/ (make fuzz-smoke); libFuzzer comes with clang only.
+option(TEVARO_FUZZ "Build the libFuzzer targets (clang only)" OFF)

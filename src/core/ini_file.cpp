@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+#include <QStringDecoder>
+
 #include "core/tevaro_error.h"
 #include "core/text_rules.h"
 
@@ -101,9 +103,46 @@ IniFile::IniFile(QString path)
         m_unreadable = file.exists();
         return;
     }
-    m_lines = TextRules::splitLines(TextRules::decodeText(file.readAll()));
-    if (!m_lines.isEmpty() && !m_lines.first().ending.isEmpty())
-        m_newline = m_lines.first().ending;
+    // Split on the bytes, so that every line keeps its own bytes and its own encoding: a stray
+    // byte in one comment must not change how the other lines read. CR and LF never occur
+    // inside a Shift-JIS character.
+    const QByteArray bytes = file.readAll();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        const qsizetype breakLength = c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n' ? 2 : 1;
+        const QByteArray ending = bytes.mid(i, breakLength);
+        if (m_lines.isEmpty())
+            m_newline = ending;
+        appendRead(bytes.mid(start, i - start), ending);
+        i += breakLength - 1;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        appendRead(bytes.mid(start), QByteArray());
+}
+
+void IniFile::appendRead(const QByteArray &raw, const QByteArray &ending)
+{
+    // A byte-order mark counts only at the very start of the file.
+    const bool first = m_lines.isEmpty();
+    QByteArrayView text = raw;
+    if (first && text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    m_lines.append({decodeLine(text), ending, raw, false});
+}
+
+QString IniFile::decodeLine(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder shiftJis("Shift_JIS");
+    return shiftJis.decode(bytes);
 }
 
 std::optional<IniFile::Section> IniFile::findSection(QStringView name) const
@@ -168,8 +207,8 @@ void IniFile::writeString(QStringView section, QStringView key, const QString &v
     const auto range = findSection(section);
     if (!range) {
         endLastLine();
-        m_lines.append({u'[' + section.toString() + u']', m_newline});
-        m_lines.append({key.toString() + u'=' + value, m_newline});
+        m_lines.append(newLine(u'[' + section.toString() + u']'));
+        m_lines.append(newLine(key.toString() + u'=' + value));
         return;
     }
     const qsizetype existing = findKey(*range, key);
@@ -177,6 +216,7 @@ void IniFile::writeString(QStringView section, QStringView key, const QString &v
         // The key keeps the spelling it has in the file.
         Line &line = m_lines[existing];
         line.text = keyName(line.text)->toString() + u'=' + value;
+        line.changed = true;
         return;
     }
     qsizetype after = range->header;
@@ -186,7 +226,14 @@ void IniFile::writeString(QStringView section, QStringView key, const QString &v
     }
     if (m_lines.at(after).ending.isEmpty())
         m_lines[after].ending = m_newline;
-    m_lines.insert(after + 1, {key.toString() + u'=' + value, m_newline});
+    m_lines.insert(after + 1, newLine(key.toString() + u'=' + value));
+    // A lone CR written just before an empty line ended by LF would read back as one CR LF
+    // break, and the empty line would be lost.
+    if (m_newline == "\r" && after + 2 < m_lines.size()) {
+        const Line &next = m_lines.at(after + 2);
+        if (!next.changed && next.raw.isEmpty() && next.ending.startsWith('\n'))
+            m_lines[after + 1].ending = QByteArrayLiteral("\r\n");
+    }
 }
 
 void IniFile::writeInt(QStringView section, QStringView key, int value)
@@ -194,12 +241,17 @@ void IniFile::writeInt(QStringView section, QStringView key, int value)
     writeString(section, key, QString::number(value));
 }
 
-QString IniFile::text() const
+IniFile::Line IniFile::newLine(const QString &text) const
 {
-    QString text;
+    return {text, m_newline, QByteArray(), true};
+}
+
+QByteArray IniFile::bytes() const
+{
+    QByteArray bytes;
     for (const Line &line : m_lines)
-        text += line.text + line.ending;
-    return text;
+        bytes += (line.changed ? line.text.toUtf8() : line.raw) + line.ending;
+    return bytes;
 }
 
 void IniFile::save() const
@@ -209,7 +261,7 @@ void IniFile::save() const
     // commit() then still renames a short file over the old one), so every write goes to the
     // file at once and is checked, and the data must be on the disk, at full size, before
     // the rename.
-    const QByteArray bytes = text().toUtf8();
+    const QByteArray bytes = this->bytes();
     QSaveFile file(m_path);
     const bool written = !m_unreadable && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                          file.write(bytes) == bytes.size() && file.flush() && syncToDisk(file) &&

@@ -12,12 +12,12 @@
 /// Reading: a missing file has no keys; section and key names match without regard to letter
 /// case (the first matching section and key count); a value is read without the blanks around
 /// it, without one pair of enclosing single or double quotes, and only up to 2047 bytes of its
-/// UTF-8 form. A file that is not valid UTF-8 is read as Shift-JIS.
+/// UTF-8 form. Each line is read as UTF-8 when it is valid UTF-8, else as Shift-JIS.
 ///
 /// Writing: a written key replaces its value line in place; a new key goes after the last key of
 /// its section, a new section at the end of the file. Every other line (foreign sections and
-/// keys, comments, blank lines) stays as it was, line endings included; new lines take the
-/// file's first line ending, LF in a new file. The file is written as UTF-8.
+/// keys, comments, blank lines) stays byte for byte as it was, line endings included; new lines
+/// take the file's first line ending, LF in a new file. Lines the program writes are UTF-8.
 class IniFile
 {
 public:
@@ -41,7 +41,7 @@ public:
     void writeInt(QStringView section, QStringView key, int value);
 
     /// The whole file as save() writes it.
-    QString text() const;
+    QByteArray bytes() const;
 
     /// Replaces the file on disk atomically: a failed save leaves the old file as it was.
     /// Throws TevaroError "%s に書き込めません" with the file's full path when it cannot be written,
@@ -49,7 +49,13 @@ public:
     void save() const;
 
 private:
-    using Line = TextRules::Line;
+    struct Line
+    {
+        QString text;
+        QByteArray ending; // "\r\n", "\r", "\n" or empty for a last line without a break
+        QByteArray raw;    // the line's bytes as read, written back unless the line changed
+        bool changed = false;
+    };
     struct Section
     {
         qsizetype header; // index of the "[name]" line
@@ -59,9 +65,12 @@ private:
     std::optional<Section> findSection(QStringView name) const;
     qsizetype findKey(const Section &section, QStringView key) const;
     void endLastLine();
+    void appendRead(const QByteArray &raw, const QByteArray &ending);
+    Line newLine(const QString &text) const;
+    static QString decodeLine(QByteArrayView bytes);
 
     QString m_path;
     QList<Line> m_lines;
-    QString m_newline = QStringLiteral("\n");
+    QByteArray m_newline = QByteArrayLiteral("\n");
     bool m_unreadable = false;
 };

@@ -27,6 +27,10 @@ private slots:
     void saveKeepsEverythingElse();
     void addsToFileWithoutFinalBreak();
     void shiftJisFile();
+    void encodingPerLine();
+    void newLineBeforeAnEmptyLineKeepsIt();
+    void foreignLinesKeptByteForByte_data();
+    void foreignLinesKeptByteForByte();
     void unwritablePath_data();
     void unwritablePath();
     void fullDisk_data();
@@ -267,7 +271,59 @@ void TestIniFile::shiftJisFile()
     ini.writeInt(u"SET", u"M_LEFT", 1);
     ini.save();
     QCOMPARE(readBytes(m_path),
-             u"[SET2]\r\nC11=C:\\ソース\r\n[X]\r\nNote=標準\r\n[SET]\r\nM_LEFT=1\r\n"_s.toUtf8());
+             QByteArray("[SET2]\r\nC11=C:\\\x83\x5C\x81\x5B\x83\x58\r\n[X]\r\nNote=\x95\x57\x8F\x80\r\n"
+                        "[SET]\r\nM_LEFT=1\r\n"));
+}
+
+void TestIniFile::encodingPerLine()
+{
+    // One Latin-1 byte in a comment, a UTF-8 folder and a Shift-JIS note.
+    const QByteArray before = "; caf\xE9\n[SET2]\nC11=/vid\xC3\xA9os/\xE3\x82\xBD\n[X]\nN=\x95\x57\x8F\x80\n";
+    QVERIFY(writeBytes(m_path, before));
+    IniFile ini(m_path);
+    QCOMPARE(ini.readString(u"SET2", u"C11", QString()), u"/vidéos/ソ"_s);
+    QCOMPARE(ini.readString(u"X", u"N", QString()), u"標準"_s);
+    ini.writeString(u"SET2", u"C11", u"/ビデオ"_s);
+    ini.save();
+    QCOMPARE(readBytes(m_path),
+             QByteArray("; caf\xE9\n[SET2]\nC11=/\xE3\x83\x93\xE3\x83\x87\xE3\x82\xAA\n[X]\n"
+                        "N=\x95\x57\x8F\x80\n"));
+}
+
+void TestIniFile::newLineBeforeAnEmptyLineKeepsIt()
+{
+    // New lines end in a lone CR here; one before an empty LF line would merge with its break.
+    QVERIFY(writeBytes(m_path, "[SET]\rA=1\r\n\n; c\r"));
+    IniFile ini(m_path);
+    ini.writeInt(u"SET", u"M_LEFT", 5);
+    ini.save();
+    QCOMPARE(readBytes(m_path), QByteArray("[SET]\rA=1\r\nM_LEFT=5\r\n\n; c\r"));
+}
+
+void TestIniFile::foreignLinesKeptByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("foreign");
+    QTest::newRow("latin-1") << QByteArray("; r\xE9sum\xE9");
+    QTest::newRow("broken utf-8") << QByteArray("note=\xE3\x82 cut \xC3");
+    QTest::newRow("invalid shift-jis too") << QByteArray("x=\x81\x20\xFF\xFD");
+    QTest::newRow("nul and controls") << QByteArray("x=a\0b\x01\x7F", 8);
+    QTest::newRow("lone surrogate as utf-8") << QByteArray("x=\xED\xA0\x80");
+    QTest::newRow("blanks kept") << QByteArray("  spaced  =  out  \t");
+}
+
+void TestIniFile::foreignLinesKeptByteForByte()
+{
+    QFETCH(QByteArray, foreign);
+    const QByteArray before =
+        "\xEF\xBB\xBF[Other]\r\n" + foreign + "\r\n[SET]\r\n" + foreign + "\rM_TOP=1\r\n";
+    QVERIFY(writeBytes(m_path, before));
+    IniFile ini(m_path);
+    QCOMPARE(ini.readInt(u"SET", u"M_TOP", 0), 1);
+    ini.writeInt(u"SET", u"M_LEFT", 5);
+    ini.writeInt(u"SET", u"M_TOP", 7);
+    ini.save();
+    QCOMPARE(readBytes(m_path),
+             "\xEF\xBB\xBF[Other]\r\n" + foreign + "\r\n[SET]\r\n" + foreign + "\rM_TOP=7\r\nM_LEFT=5\r\n");
 }
 
 void TestIniFile::unwritablePath_data()
