@@ -61,6 +61,7 @@ fuzz-smoke: setup $(SANITIZE_DIR)/build.ninja
 bench: build
 	./bench/folder_expansion
 	./bench/batch_overhead
+	./bench/large_profile
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,6 +1,7 @@
 #include "ui/widgets/multi_column_combo_box.h"
 
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QSignalBlocker>
@@ -11,6 +12,85 @@
 namespace {
 
 constexpr int CellsRole = Qt::UserRole + 1;
+
+} // namespace
+
+// Rows kept as given: cells, or a line split into cells when they are asked for. A preset file
+// may hold hundreds of thousands of lines; an item object with its cells each would cost
+// several times the text, and its own insertion signals.
+class MultiColumnComboBox::RowModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void appendCells(const QStringList &cells)
+    {
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size()));
+        m_rows.append({QString(), cells, false});
+        endInsertRows();
+    }
+
+    void appendLines(const QStringList &lines, const CellSplitter &split)
+    {
+        if (lines.isEmpty())
+            return;
+        m_split = split;
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + lines.size() - 1));
+        m_rows.reserve(m_rows.size() + lines.size());
+        for (const QString &line : lines)
+            m_rows.append({line, QStringList(), true});
+        endInsertRows();
+    }
+
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
+    {
+        if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rows.size())
+            return false;
+        beginRemoveRows(QModelIndex(), row, row + count - 1);
+        m_rows.remove(row, count);
+        endRemoveRows();
+        return true;
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return QVariant();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return cellsOf(index.row()).value(0);
+        case CellsRole:
+            return cellsOf(index.row());
+        default:
+            return QVariant();
+        }
+    }
+
+private:
+    struct Row
+    {
+        QString line;
+        QStringList cells;
+        bool fromLine; // cells come from splitting line
+    };
+
+    QStringList cellsOf(qsizetype row) const
+    {
+        const Row &entry = m_rows.at(row);
+        return entry.fromLine ? m_split(entry.line) : entry.cells;
+    }
+
+    QList<Row> m_rows;
+    CellSplitter m_split;
+};
+
+namespace {
 
 class CellDelegate : public QStyledItemDelegate
 {
@@ -72,7 +152,9 @@ public:
 
 MultiColumnComboBox::MultiColumnComboBox(QWidget *parent)
     : QComboBox(parent)
+    , m_rows(new RowModel(this))
 {
+    setModel(m_rows);
     auto *listStyle = new DropDownListStyle;
     listStyle->setParent(this);
     setStyle(listStyle);
@@ -111,12 +193,21 @@ int MultiColumnComboBox::popupWidth() const
 
 void MultiColumnComboBox::addRow(const QStringList &cells)
 {
+    addRows([&] { m_rows->appendCells(cells); });
+}
+
+void MultiColumnComboBox::addLines(const QStringList &lines, const CellSplitter &split)
+{
+    addRows([&] { m_rows->appendLines(lines, split); });
+}
+
+template<typename Append> void MultiColumnComboBox::addRows(Append append)
+{
     const bool first = count() == 0;
     {
         // QComboBox selects the first row it gets; this list starts without a selection.
         const QSignalBlocker blocker(first ? this : nullptr);
-        addItem(cells.value(0));
-        setItemData(count() - 1, cells, CellsRole);
+        append();
         if (first)
             setCurrentIndex(-1);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QComboBox>
 #include <QList>
@@ -34,8 +36,13 @@ public:
     /// The sum of the column widths: the width of the open list.
     int popupWidth() const;
 
+    using CellSplitter = std::function<QStringList(const QString &line)>;
+
     /// Adds a row of cells, column 0 first.
     void addRow(const QStringList &cells);
+    /// Adds rows at once, each kept as its line and split into cells by split only when a cell is
+    /// needed, so that hundreds of thousands of rows stay small and quick to add.
+    void addLines(const QStringList &lines, const CellSplitter &split);
     /// The cells of a row, column 0 first.
     QStringList cells(int index) const;
     /// One cell of a row; empty when the row or the cell does not exist.
@@ -49,6 +56,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    template<typename Append> void addRows(Append append);
+
+    class RowModel;
+    RowModel *m_rows;
     QList<Column> m_columns;
     int m_indent = 1;
     int m_rowHeight = 13;
