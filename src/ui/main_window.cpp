@@ -113,7 +113,8 @@ QString MainWindow::settingsPath() const
 void MainWindow::loadPresets()
 {
     m_presetCombo->addRow(PresetRows::splitPresetRow(PresetRows::headerRow()));
-    m_presetCombo->addLines(PresetRows::readPresetFile(m_context.layout.presetFile()), &PresetRows::splitPresetRow);
+    m_presetCombo->addLines(PresetRows::readPresetFile(m_context.layout.presetFile()),
+                            &PresetRows::splitPresetRow);
     for (const QString &line : PresetRows::codecRows())
         m_codecList->addRow(PresetRows::splitPresetRow(line));
     m_presetCombo->setCurrentIndex(-1);
