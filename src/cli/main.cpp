@@ -1,0 +1,173 @@
+// tevaro-batch: the window's conversion from a terminal, several files at once.
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include "cli/batch_session.h"
+#include "cli/signal_relay.h"
+#include "cli/terminal_progress.h"
+#include "core/batch_driver.h"
+#include "core/batch_exit.h"
+#include "core/batch_listing.h"
+#include "core/batch_options.h"
+#include "core/batch_setup.h"
+#include "core/preset_rows.h"
+#include "core/program_layout.h"
+#include "core/tevaro_error.h"
+#include "platform/input_expansion.h"
+#include "platform/local_batch_platform.h"
+#include "platform/system_folders.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void write(std::FILE *stream, const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+void say(const QString &text)
+{
+    write(stderr, (u"tevaro-batch: "_s + text + u'\n').toUtf8());
+}
+
+// One encoder run per core: each run of this conversion keeps about one core busy, so more runs
+// only share the same cores and add memory (see bench/batch_parallel).
+int defaultJobs()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, BatchCommandLine::MaxJobs);
+}
+
+// --dry-run and --commands: the plan printed, nothing converted.
+int listBatch(const BatchOptions &options, const EncodeSettings &settings, const QStringList &inputs,
+              LocalBatchPlatform &platform)
+{
+    const QString program = platform.findEncoder().program();
+    const QList<BatchListing::Line> lines =
+        BatchListing::plan(inputs, settings, options.skipExisting, platform);
+    // The commands write into the folder from wherever they run.
+    if (options.commands)
+        platform.makePath(settings.outputFolder);
+    QByteArray out;
+    for (const BatchListing::Line &line : lines) {
+        switch (line.kind) {
+        case BatchListing::Line::Kind::Run:
+            if (options.commands) {
+                // The commands may run in another folder or on another machine.
+                BatchItem item = line.item;
+                item.inputPath = QFileInfo(item.inputPath).absoluteFilePath();
+                item.outputPath = QFileInfo(item.outputPath).absoluteFilePath();
+                out += BatchListing::shellLine(program, settings, item);
+            } else {
+                out += QFile::encodeName(BatchListing::dryRunLine(program, settings, line.item));
+            }
+            out += '\n';
+            break;
+        case BatchListing::Line::Kind::SkippedExisting:
+            say(u"出力先が既にあるためスキップします: %1"_s.arg(line.item.inputPath));
+            break;
+        case BatchListing::Line::Kind::SkippedForSafety:
+            say(u"出力先が変換元と同じファイルになるためスキップします: %1"_s.arg(line.item.inputPath));
+            break;
+        }
+        if (out.size() > (1 << 16)) {
+            write(stdout, out);
+            out.clear();
+        }
+    }
+    write(stdout, out);
+    std::fflush(stdout);
+    return BatchExit::Success;
+}
+
+int runBatch(const BatchOptions &options, const EncodeSettings &settings, const QStringList &inputs,
+             const ProgramLayout &layout, LocalBatchPlatform &platform)
+{
+    BatchDriver driver(platform, layout.programDir());
+    driver.setJobs(options.jobs.value_or(defaultJobs()));
+    driver.setThumbnails(false);
+    driver.setExtraEncoderArguments({u"-progress"_s, u"pipe:1"_s, u"-nostats"_s});
+    driver.setReadEncoderOutput(true);
+    driver.setSkipExisting(options.skipExisting);
+
+    std::optional<TerminalProgress> progress;
+    if (!options.quiet)
+        progress.emplace(stderr, ::isatty(STDERR_FILENO) == 1, int(inputs.size()));
+    BatchSession session(driver, int(inputs.size()), progress ? &*progress : nullptr, stderr);
+    bool finished = false;
+    QObject::connect(&session, &BatchSession::finished, [&finished](int code) {
+        finished = true;
+        QCoreApplication::exit(code);
+    });
+    SignalRelay relay;
+    QObject::connect(&relay, &SignalRelay::received, &session, [&session](int number) {
+        session.stop(number == SIGTERM ? BatchExit::Stop::Terminate : BatchExit::Stop::Interrupt);
+    });
+    if (!driver.start(inputs, settings))
+        return BatchExit::Failure;
+    // A batch with nothing to run ends inside start().
+    if (finished)
+        return session.exitCode();
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"tevaro-batch"_s);
+
+    const BatchOptionsResult parsed = BatchCommandLine::parse(QCoreApplication::arguments().mid(1));
+    if (!parsed.error.isEmpty()) {
+        say(parsed.error);
+        write(stderr, u"詳しくは tevaro-batch --help を見てください。\n"_s.toUtf8());
+        return BatchExit::Usage;
+    }
+    const BatchOptions &options = parsed.options;
+    if (options.help) {
+        write(stdout, BatchCommandLine::usage(defaultJobs()).toUtf8());
+        return BatchExit::Success;
+    }
+    if (options.version) {
+        write(stdout, "tevaro-batch " TEVARO_VERSION "\n");
+        return BatchExit::Success;
+    }
+    for (const QString &warning : parsed.warnings)
+        say(u"警告: "_s + warning);
+
+    const ProgramLayout layout =
+        ProgramLayout::decide(QCoreApplication::applicationFilePath(), SystemFolders::current());
+    QStringList presetLines;
+    try {
+        presetLines = PresetRows::readPresetFile(layout.presetFile());
+    } catch (const TevaroError &error) {
+        say(error.message());
+        return BatchExit::Failure;
+    }
+    const BatchSetup setup =
+        BatchSettings::resolve(options, presetLines, layout.settingsFile(), layout.defaultOutputFolder());
+    for (const QString &warning : setup.warnings)
+        say(u"警告: "_s + warning);
+    if (!setup.error.isEmpty()) {
+        say(setup.error);
+        return BatchExit::Usage;
+    }
+
+    const QStringList inputs = expandInputs(options.inputs);
+    if (inputs.isEmpty()) {
+        say(u"変換するファイルが見つかりません: %1"_s.arg(options.inputs.join(u' ')));
+        return BatchExit::Usage;
+    }
+    LocalBatchPlatform platform(layout.programDir());
+    if (options.dryRun || options.commands)
+        return listBatch(options, setup.settings, inputs, platform);
+    return runBatch(options, setup.settings, inputs, layout, platform);
+}

@@ -1,0 +1,431 @@
+#include <csignal>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "core/batch_listing.h"
+#include "core/encode_settings.h"
+#include "platform/encoder_lookup.h"
+#include "platform/input_expansion.h"
+#include "platform/local_batch_platform.h"
+
+using namespace Qt::StringLiterals;
+
+// tevaro-batch run as a user runs it: a portable program folder of its own, with the fake
+// encoder or the real ffmpeg.
+class TestTevaroBatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void exitCodes_data();
+    void exitCodes();
+    void missingEncoderIsNamed();
+    void failedJobDoesNotStopTheOthers();
+    void memoryStaysFlat();
+    void dryRunShowsTheRenderedCommandLines();
+    void signalStopsRealRunAndDeletesPartialOutput_data();
+    void signalStopsRealRunAndDeletesPartialOutput();
+    void commandsReproduceTheBatch();
+    void hostileNamesConvert();
+    void neverWritesTheSettingsFile();
+
+private:
+    QString m_ffmpeg;
+};
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class Program
+{
+public:
+    /// withFake: the fake encoder as "ffmpeg" in the program folder.
+    explicit Program(bool withFake)
+    {
+        QFile::copy(QStringLiteral(TEVARO_BATCH), exe());
+        QFile::copy(QStringLiteral(TEVARO_PROFILE), m_dir.filePath(u"profile.txt"_s));
+        if (withFake)
+            QFile::link(QStringLiteral(TEVARO_FAKE_ENCODER), m_dir.filePath(EncoderLookup::programName()));
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(u"XDG_CONFIG_HOME"_s, m_dir.filePath(u"config"_s));
+    }
+
+    QString exe() const { return m_dir.filePath(u"tevaro-batch"_s); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QProcessEnvironment &environment() { return m_environment; }
+
+    void start(QProcess &process, const QStringList &arguments) const
+    {
+        process.setProcessEnvironment(m_environment);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(exe(), arguments);
+    }
+
+    Result run(const QStringList &arguments) const
+    {
+        QProcess process;
+        start(process, arguments);
+        Result result;
+        if (!process.waitForFinished(240000))
+            return result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_environment;
+};
+
+QStringList aviFiles(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList({u"*.avi"_s}, QDir::Files);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+void TestTevaroBatch::initTestCase()
+{
+    m_ffmpeg = QStandardPaths::findExecutable(u"ffmpeg"_s);
+}
+
+void TestTevaroBatch::exitCodes_data()
+{
+    QTest::addColumn<QStringList>("scripts"); // one input file per entry: "name=script"
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("named"); // texts the error output must hold
+
+    QTest::newRow("all converted") << QStringList{u"a.mp4="_s, u"b.mp4="_s} << QStringList{} << 0
+                                   << QStringList{u"変換 2 / 2"_s};
+    QTest::newRow("one fails, named with its reason")
+        << QStringList{u"a.mp4="_s, u"b.mp4=encode stderr b.mp4: Invalid data found\nencode exit 1"_s}
+        << QStringList{} << 1 << QStringList{u"b.mp4: b.mp4: Invalid data found"_s, u"失敗 1"_s};
+    QTest::newRow("a crash fails") << QStringList{u"a.mp4=encode crash"_s} << QStringList{u"-q"_s} << 1
+                                   << QStringList{u"a.mp4"_s};
+    QTest::newRow("skip existing is success")
+        << QStringList{u"a.mp4="_s, u"b.mp4="_s} << QStringList{u"--skip-existing"_s} << 0
+        << QStringList{u"既存のためスキップ 1"_s, u"b.mp4"_s};
+    QTest::newRow("input that is its own output is skipped for safety")
+        << QStringList{u"out/c.avi="_s, u"a.mp4="_s} << QStringList{} << 1
+        << QStringList{u"安全のためスキップ 1"_s, u"c.avi"_s};
+    QTest::newRow("unknown option") << QStringList{u"a.mp4="_s} << QStringList{u"--turbo"_s} << 2
+                                    << QStringList{u"--turbo"_s, u"--help"_s};
+    QTest::newRow("malformed value") << QStringList{u"a.mp4="_s} << QStringList{u"--fps"_s, u"x"_s} << 2
+                                     << QStringList{u"--fps"_s};
+    QTest::newRow("clamped value warns and runs")
+        << QStringList{u"a.mp4="_s} << QStringList{u"--fps"_s, u"99"_s} << 0
+        << QStringList{u"警告"_s, u"30"_s};
+    QTest::newRow("unknown preset") << QStringList{u"a.mp4="_s} << QStringList{u"--preset"_s, u"99"_s} << 2
+                                    << QStringList{u"99"_s};
+    QTest::newRow("names nothing") << QStringList{} << QStringList{u"none.mp4"_s} << 2 << QStringList{};
+}
+
+void TestTevaroBatch::exitCodes()
+{
+    QFETCH(QStringList, scripts);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, named);
+
+    Program program(true);
+    QTemporaryDir media;
+    const QString out = media.filePath(u"out"_s);
+    QStringList arguments = options + QStringList{u"-o"_s, out};
+    for (const QString &entry : std::as_const(scripts)) {
+        const QString name = entry.section(u'=', 0, 0);
+        writeFile(media.filePath(name), entry.section(u'=', 1).toUtf8());
+        arguments.append(media.filePath(name));
+    }
+    // One output already there, for the skip.
+    writeFile(media.filePath(u"out/b.avi"_s), "old");
+
+    const Result result = program.run(arguments);
+    QVERIFY2(result.exitCode == exitCode, qPrintable(result.err));
+    for (const QString &text : std::as_const(named))
+        QVERIFY2(result.err.contains(text), qPrintable(result.err));
+    if (options.contains(u"--skip-existing"_s))
+        QCOMPARE(readFile(media.filePath(u"out/b.avi"_s)), QByteArray("old"));
+}
+
+void TestTevaroBatch::missingEncoderIsNamed()
+{
+    Program program(false);
+    QTemporaryDir media;
+    QTemporaryDir emptyPath;
+    program.environment().insert(u"PATH"_s, emptyPath.path());
+    writeFile(media.filePath(u"a.mp4"_s), "");
+    const Result result = program.run({u"-o"_s, media.filePath(u"out"_s), media.filePath(u"a.mp4"_s)});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(EncoderLookup::programName()), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QFileInfo(program.exe()).path()), qPrintable(result.err));
+}
+
+void TestTevaroBatch::failedJobDoesNotStopTheOthers()
+{
+    // Two jobs: while one input hangs, the others pass through the second job; SIGTERM then ends
+    // the hung run, and its output goes.
+    Program program(true);
+    QTemporaryDir media;
+    const QString out = media.filePath(u"out"_s);
+    writeFile(media.filePath(u"a.mp4"_s), "encode write\nencode hang\n");
+    writeFile(media.filePath(u"b.mp4"_s), "encode stderr broken input\nencode exit 1\n");
+    writeFile(media.filePath(u"c.mp4"_s), "");
+    writeFile(media.filePath(u"C.mov"_s), "");
+    writeFile(media.filePath(u"sub/c.mp4"_s), "");
+    QStringList arguments{u"--jobs"_s, u"2"_s, u"-o"_s, out};
+    for (const QString &name : {u"a.mp4"_s, u"b.mp4"_s, u"c.mp4"_s, u"C.mov"_s, u"sub/c.mp4"_s})
+        arguments.append(media.filePath(name));
+    QProcess process;
+    program.start(process, arguments);
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(aviFiles(out).size() == 4, 60000);
+    QVERIFY(process.state() == QProcess::Running);
+    QVERIFY(QFile::exists(out + u"/a.avi"_s));
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 143);
+    // The planned names: one per input, a later twin numbered; the hung run's output deleted.
+    QCOMPARE(aviFiles(out), (QStringList{u"C.avi"_s, u"c (2).avi"_s, u"c.avi"_s}));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(u"b.mp4: broken input"_s), qPrintable(err));
+}
+
+void TestTevaroBatch::memoryStaysFlat()
+{
+    Program program(true);
+    QTemporaryDir media;
+    const int count = 1000;
+    for (int i = 0; i < count; ++i)
+        writeFile(media.filePath(u"in/clip %1.mp4"_s.arg(i, 4, 10, QChar(u'0'))), "");
+    QProcess process;
+    program.start(process, {u"--jobs"_s, u"4"_s, u"-o"_s, media.filePath(u"out"_s), media.filePath(u"in"_s)});
+    QVERIFY(process.waitForStarted());
+    const QString status = u"/proc/%1/status"_s.arg(process.processId());
+
+    // The resident size when a tenth of the batch is done, and its largest value after that.
+    qint64 early = -1;
+    qint64 late = -1;
+    int finishedLines = 0;
+    QByteArray errors;
+    QTimer sampler;
+    connect(&sampler, &QTimer::timeout, this, [&] {
+        errors += process.readAllStandardError();
+        finishedLines = int(errors.count("変換しました"));
+        const QByteArray text = readFile(status);
+        const qsizetype at = text.indexOf("VmRSS:");
+        if (at < 0)
+            return;
+        const qint64 kb =
+            text.mid(at + 6, text.indexOf('\n', at) - at - 6).trimmed().split(' ').first().toLongLong();
+        if (finishedLines >= count / 10 && early < 0)
+            early = kb;
+        else if (early >= 0)
+            late = std::max(late, kb);
+    });
+    sampler.start(20);
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 240000);
+    sampler.stop();
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(aviFiles(media.filePath(u"out"_s)).size(), count);
+    QVERIFY(early > 0);
+    if (late > 0)
+        QVERIFY2(late <= early + 4096, qPrintable(u"%1 KB then %2 KB"_s.arg(early).arg(late)));
+}
+
+void TestTevaroBatch::dryRunShowsTheRenderedCommandLines()
+{
+    Program program(true);
+    QTemporaryDir media;
+    for (const QString &name : {u"x.mp4"_s, u"x.mov"_s, u"sub/y z.mkv"_s})
+        writeFile(media.filePath(name), "");
+    const QString out = media.filePath(u"out"_s);
+    const Result result = program.run({u"--dry-run"_s, u"--size=720x480"_s, u"--fps=24"_s,
+                                       u"--sample-rate=24000"_s, u"-o"_s, out, media.path()});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(!QFileInfo::exists(out)); // nothing made, nothing converted
+
+    EncodeSettings settings;
+    settings.frameSize = FrameSize::Wide;
+    settings.videoCodec = u"MJPEG"_s;
+    settings.frameRate = 24;
+    settings.sampleRate = SampleRate::Hz24000;
+    settings.outputFolder = out;
+    LocalBatchPlatform platform(QFileInfo(program.exe()).path());
+    const QString encoder = platform.findEncoder().program();
+    QStringList expected;
+    for (const BatchListing::Line &line :
+         BatchListing::plan(expandInputs({media.path()}), settings, false, platform))
+        expected.append(BatchListing::dryRunLine(encoder, settings, line.item));
+    QCOMPARE(QString::fromUtf8(result.out).split(u'\n', Qt::SkipEmptyParts), expected);
+    QCOMPARE(expected.size(), 4); // the subfolder is an entry too, as in the window
+    QVERIFY(expected.filter(u"/out/x (2).avi\""_s).size() == 1);
+}
+
+void TestTevaroBatch::signalStopsRealRunAndDeletesPartialOutput_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("Ctrl+C") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+}
+
+void TestTevaroBatch::signalStopsRealRunAndDeletesPartialOutput()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(int, exitCode);
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg is missing");
+
+    Program program(false);
+    QTemporaryDir media;
+    const QString input = media.filePath(u"long clip.mp4"_s);
+    QProcess make;
+    make.start(m_ffmpeg,
+               {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                u"testsrc=size=320x240:rate=25:duration=120"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                u"sine=duration=120"_s, u"-c:v"_s, u"mpeg4"_s, u"-q:v"_s, u"31"_s, u"-shortest"_s, input});
+    QVERIFY(make.waitForFinished(240000));
+    QCOMPARE(make.exitCode(), 0);
+    const QByteArray before = readFile(input);
+
+    const QString output = media.filePath(u"out/long clip.avi"_s);
+    QProcess process;
+    program.start(process, {u"-o"_s, media.filePath(u"out"_s), input});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(output).size() > 0, 120000);
+    QVERIFY(process.state() == QProcess::Running);
+    ::kill(pid_t(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    QVERIFY(!QFileInfo::exists(output));
+    QCOMPARE(readFile(input), before);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(u"中断"_s), qPrintable(err));
+}
+
+void TestTevaroBatch::commandsReproduceTheBatch()
+{
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg is missing");
+    Program program(false);
+    QTemporaryDir media;
+    const QStringList names{u"one.mp4"_s, u"it's $HOME `x`.mp4"_s, u"sub/one.mkv"_s};
+    for (const QString &name : names) {
+        const QString path = media.filePath(u"in/"_s + name);
+        QDir().mkpath(QFileInfo(path).path());
+        QProcess make;
+        make.start(m_ffmpeg, {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                              u"testsrc=size=160x120:rate=10:duration=1"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                              u"sine=duration=1"_s, u"-shortest"_s, path});
+        QVERIFY(make.waitForFinished(60000));
+    }
+    const QString byBatch = media.filePath(u"batch"_s);
+    const QString byShell = media.filePath(u"shell"_s);
+    // Files named one by one: a folder would list its subfolder too, which the encoder refuses.
+    QStringList inputs;
+    for (const QString &name : names)
+        inputs.append(media.filePath(u"in/"_s + name));
+    QCOMPARE(program.run(QStringList{u"-q"_s, u"-o"_s, byBatch} + inputs).exitCode, 0);
+    const Result commands = program.run(QStringList{u"--commands"_s, u"-o"_s, byShell} + inputs);
+    QCOMPARE(commands.exitCode, 0);
+    QCOMPARE(commands.out.count('\n'), 3);
+
+    // As the README hands them on: one line per command to bash, two at a time.
+    QProcess xargs;
+    xargs.setWorkingDirectory(QDir::tempPath());
+    xargs.start(u"xargs"_s, {u"-d"_s, u"\\n"_s, u"-n"_s, u"1"_s, u"-P"_s, u"2"_s, u"bash"_s, u"-c"_s});
+    QVERIFY(xargs.waitForStarted());
+    xargs.write(commands.out);
+    xargs.closeWriteChannel();
+    QVERIFY(xargs.waitForFinished(120000));
+    QCOMPARE(xargs.exitCode(), 0);
+
+    QCOMPARE(aviFiles(byShell), aviFiles(byBatch));
+    QCOMPARE(aviFiles(byBatch).size(), 3);
+    for (const QString &name : aviFiles(byBatch))
+        QVERIFY2(readFile(byShell + u'/' + name) == readFile(byBatch + u'/' + name), qPrintable(name));
+}
+
+void TestTevaroBatch::hostileNamesConvert()
+{
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg is missing");
+    Program program(false);
+    QTemporaryDir media;
+    const QString clip = media.filePath(u"clip.mp4"_s);
+    QProcess make;
+    make.start(m_ffmpeg, {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                          u"testsrc=size=160x120:rate=10:duration=1"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                          u"sine=duration=1"_s, u"-shortest"_s, clip});
+    QVERIFY(make.waitForFinished(60000));
+    const QStringList names{u"a b.mp4"_s,         u"\"q\" 'r'.mp4"_s,   u"$HOME.mp4"_s, u"`id`.mp4"_s,
+                            u"line\nbreak.mp4"_s, u"動画 ソース.mp4"_s, u"-y.mp4"_s,    u"http:x.mp4"_s,
+                            u"pipe:0.mp4"_s,      u"100%d.mp4"_s};
+    QStringList expected;
+    for (const QString &name : names) {
+        QVERIFY(
+            QFile::copy(clip, media.filePath(u"in/"_s + name)) ||
+            (QDir().mkpath(media.filePath(u"in"_s)) && QFile::copy(clip, media.filePath(u"in/"_s + name))));
+        expected.append(name.left(name.size() - 4) + u".avi"_s);
+    }
+    expected.sort();
+    const QString out = media.filePath(u"out"_s);
+    const Result result = program.run({u"-o"_s, out, media.filePath(u"in"_s)});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(aviFiles(out), expected);
+    for (const QString &name : expected)
+        QVERIFY2(QFileInfo(out + u'/' + name).size() > 1000, qPrintable(name));
+}
+
+void TestTevaroBatch::neverWritesTheSettingsFile()
+{
+    Program program(true);
+    QTemporaryDir media;
+    writeFile(media.filePath(u"a.mp4"_s), "");
+    const QByteArray ini = "[SET]\r\nM_LEFT=5\r\n[SET1]\r\nC0=3\r\nC1=12\r\n[SET2]\r\nC11="_ba +
+                           media.filePath(u"saved"_s).toUtf8() + "\r\n";
+    writeFile(program.path(u"Tevaro.ini"_s), ini);
+    const Result result = program.run({media.filePath(u"a.mp4"_s)});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    // The window's last folder is used, and the file stays as it was.
+    QVERIFY(QFileInfo::exists(media.filePath(u"saved/a.avi"_s)));
+    QCOMPARE(readFile(program.path(u"Tevaro.ini"_s)), ini);
+}
+
+QTEST_GUILESS_MAIN(TestTevaroBatch)
+#include "tst_tevaro_batch.moc"
