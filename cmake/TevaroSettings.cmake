@@ -20,6 +20,8 @@ option(TEVARO_SANITIZE "Build with ASan, UBSan and LSan" OFF)
 if(TEVARO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    # Tests that measure memory skip themselves: ASan holds freed blocks in its quarantine.
+    add_compile_definitions(TEVARO_SANITIZED_BUILD)
 endif()
 
 # libFuzzer targets under fuzz/ (make fuzz-smoke); libFuzzer comes with clang only.

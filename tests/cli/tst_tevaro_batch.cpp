@@ -225,6 +225,9 @@ void TestTevaroBatch::failedJobDoesNotStopTheOthers()
 
 void TestTevaroBatch::memoryStaysFlat()
 {
+#ifdef TEVARO_SANITIZED_BUILD
+    QSKIP("AddressSanitizer keeps freed memory in its quarantine; the plain build measures this");
+#endif
     Program program(true);
     QTemporaryDir media;
     const int count = 1000;
