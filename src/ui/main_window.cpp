@@ -86,10 +86,15 @@ MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, Desktop
     connect(m_startButton, &FadeButton::clicked, this, &MainWindow::startBatch);
     connect(m_outputFolderEdit, &BrowseEdit::textChanged, this, &MainWindow::normaliseOutputFolder);
     connect(m_presetCombo, &QComboBox::activated, this, &MainWindow::applyPresetChosenByUser);
-    // Coming back from another program retries a first activation that failed.
+    // Coming back from another program retries a first activation that failed. On X11 the
+    // application turns active before its window does, so the retry waits for the window when it
+    // must. Closing the error box is no return from another program and retries nothing.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive && m_activationSeen && isActiveWindow())
-            runFirstActivation();
+        if (state != Qt::ApplicationActive || !m_activationSeen || m_startupDone)
+            return;
+        m_retryOnActivation = true;
+        if (isActiveWindow())
+            retryFirstActivation();
     });
 
     loadPresets();
@@ -123,9 +128,13 @@ void MainWindow::loadPresets()
 
 bool MainWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && !m_activationSeen) {
-        m_activationSeen = true;
-        runFirstActivation();
+    if (event->type() == QEvent::WindowActivate) {
+        if (!m_activationSeen) {
+            m_activationSeen = true;
+            runFirstActivation();
+        } else if (m_retryOnActivation) {
+            retryFirstActivation();
+        }
     }
     return QWidget::event(event);
 }
@@ -140,6 +149,12 @@ void MainWindow::runFirstActivation()
             addInputItem(argument);
         m_startupDone = true;
     });
+}
+
+void MainWindow::retryFirstActivation()
+{
+    m_retryOnActivation = false;
+    runFirstActivation();
 }
 
 void MainWindow::mousePressEvent(QMouseEvent *event)

@@ -69,6 +69,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void retryFirstActivation();
     QString settingsPath() const;
     void buildTitleStrip();
     void buildInputArea();
@@ -92,6 +93,7 @@ private:
     InputList m_inputs;
     bool m_startupDone = false;
     bool m_activationSeen = false;
+    bool m_retryOnActivation = false;
     std::unique_ptr<WindowDrag> m_drag;
     std::unique_ptr<SettingsControls> m_controls;
     std::unique_ptr<ProgressWindow> m_progressWindow;
