@@ -1,6 +1,7 @@
 #include "ui/widgets/hint_controller.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -70,8 +71,13 @@ bool HintController::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove: {
         auto *widget = qobject_cast<QWidget *>(watched);
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!widget || widget == m_window || mouse->buttons() != Qt::NoButton)
+        if (!widget || mouse->buttons() != Qt::NoButton)
             break;
+        if (widget == m_window) {
+            // Some window systems hand the pointer to the hint although it takes no input.
+            pointerOverHint(mouse->globalPosition().toPoint());
+            break;
+        }
         // An ignored move travels on to the parents; the first widget to see a position is
         // the one under the pointer.
         const QPoint global = mouse->globalPosition().toPoint();
@@ -84,6 +90,13 @@ bool HintController::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Leave: {
         auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget == m_window) {
+            pointerOverHint(QCursor::pos());
+            break;
+        }
+        // Onto the hint is not away from the control.
+        if (isHintVisible() && m_window->geometry().contains(QCursor::pos()))
+            break;
         if (widget && widget->isWindow() && m_target && m_target->window() == widget) {
             m_pointerKnown = false;
             pointerOver(nullptr);
@@ -115,6 +128,26 @@ bool HintController::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return false;
+}
+
+void HintController::pointerOverHint(const QPoint &global)
+{
+    if (m_pointerKnown && global == m_pointer)
+        return;
+    // What lies under the hint is the control's window, or nothing of ours.
+    QWidget *below = nullptr;
+    if (m_target) {
+        QWidget *window = m_target->window();
+        const QPoint local = window->mapFromGlobal(global);
+        if (window->rect().contains(local)) {
+            below = window->childAt(local);
+            if (!below)
+                below = window;
+        }
+    }
+    m_pointer = global;
+    m_pointerKnown = below != nullptr;
+    pointerOver(hintOwner(below));
 }
 
 QWidget *HintController::hintOwner(QWidget *widget)

@@ -53,6 +53,7 @@ signals:
 private:
     static QWidget *hintOwner(QWidget *widget);
     void pointerOver(QWidget *owner);
+    void pointerOverHint(const QPoint &global);
     void showHint();
     void hideHint();
 
