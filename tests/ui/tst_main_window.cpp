@@ -16,6 +16,7 @@
 #include "core/tevaro_error.h"
 #include "support/fake_batch.h"
 #include "support/file_bytes.h"
+#include "support/listed_inputs.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
 #include "support/small_disk.h"
@@ -54,15 +55,6 @@ QList<QUrl> fileUrls(const QStringList &paths)
     for (const QString &path : paths)
         urls.append(QUrl::fromLocalFile(path));
     return urls;
-}
-
-QStringList listed(MainWindow &window)
-{
-    auto *list = window.findChild<QListWidget *>(u"ListBox1"_s);
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "../ui/support/fake_batch.h"
+#include "../ui/support/listed_inputs.h"
 #include "../ui/support/program_folder.h"
 #include "../ui/support/recorders.h"
 #include "support/file_bytes.h"
@@ -30,15 +31,6 @@ QString xdotool(const QStringList &arguments)
     if (!process.waitForFinished(Patience) || process.exitCode() != 0)
         return {};
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-QStringList listed(MainWindow &window)
-{
-    auto *list = window.findChild<QListWidget *>(u"ListBox1"_s);
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
 }
 
 } // namespace
