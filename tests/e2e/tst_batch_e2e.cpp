@@ -221,6 +221,32 @@ private slots:
         QVERIFY2(m_view->messages.isEmpty(), qPrintable(m_view->messages.join(u'\n')));
     }
 
+    // A large frame makes the thumbnail run take longer than a second (it decodes five seconds
+    // of video); the conversion beside it runs on, and the picture shows when it is written.
+    void slowPictureOfALargeFrameIsShown()
+    {
+        const QString second = m_work->filePath(u"in/second.mp4"_s);
+        QDir().mkpath(QFileInfo(second).path());
+        QVERIFY(runTool(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                      u"testsrc2=size=3840x2160:rate=10:duration=1"_s, u"-f"_s, u"lavfi"_s,
+                                      u"-i"_s, u"sine=sample_rate=8000:duration=1"_s, u"-c:v"_s, u"libx264"_s,
+                                      u"-preset"_s, u"ultrafast"_s, u"-c:a"_s, u"aac"_s, second}));
+        // Fifteen seconds of it, so that the conversion outlasts the thumbnail run.
+        const QString large = m_work->filePath(u"in/large.ffconcat"_s);
+        QFile list(large);
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("ffconcat version 1.0\n");
+        for (int i = 0; i < 15; ++i)
+            list.write("file 'second.mp4'\n");
+        list.close();
+        const QString out = m_work->filePath(u"out"_s);
+
+        QVERIFY(runBatch({large}, settings(out)));
+        QVERIFY2(m_view->messages.isEmpty(), qPrintable(m_view->messages.join(u'\n')));
+        QCOMPARE(m_view->pictures, 1);
+        QCOMPARE(streams(out + u"/large.avi"_s).size(), 2);
+    }
+
     // Names that a shell or the encoder's own syntax would take apart reach it unchanged.
     void hostileNamesConvert()
     {
