@@ -211,7 +211,9 @@ void TestTevaroBatch::failedJobDoesNotStopTheOthers()
     QProcess process;
     program.start(process, arguments);
     QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(aviFiles(out).size() == 4, 60000);
+    // Every other file has finished (a line each) while the hung run goes on.
+    QByteArray errors;
+    QTRY_VERIFY_WITH_TIMEOUT((errors += process.readAllStandardError()).count("変換しました") == 3, 60000);
     QVERIFY(process.state() == QProcess::Running);
     QVERIFY(QFile::exists(out + u"/a.avi"_s));
     ::kill(pid_t(process.processId()), SIGTERM);
@@ -219,7 +221,7 @@ void TestTevaroBatch::failedJobDoesNotStopTheOthers()
     QCOMPARE(process.exitCode(), 143);
     // The planned names: one per input, a later twin numbered; the hung run's output deleted.
     QCOMPARE(aviFiles(out), (QStringList{u"C.avi"_s, u"c (2).avi"_s, u"c.avi"_s}));
-    const QString err = QString::fromUtf8(process.readAllStandardError());
+    const QString err = QString::fromUtf8(errors + process.readAllStandardError());
     QVERIFY2(err.contains(u"b.mp4: broken input"_s), qPrintable(err));
 }
 
