@@ -126,8 +126,16 @@ bool BatchDriver::begin(const QStringList &inputs, const EncodeSettings &setting
             stopJobs(End::Aborted);
             return;
         }
-        // A folder that cannot be made shows up as each conversion's own failure.
-        m_platform.makePath(m_settings.outputFolder);
+        // Every run would fail on a folder that cannot be made, each with a message that names
+        // its own file ("No such file or directory"); the folder's own reason is the clear one.
+        if (!m_platform.makePath(m_settings.outputFolder)) {
+            m_summary.noOutputFolder = true;
+            m_summary.outputFolder = m_settings.outputFolder;
+            m_summary.folderFailure = m_platform.makePathError(m_settings.outputFolder);
+            m_state = State::Stopping;
+            advance();
+            return;
+        }
         m_items = planBatch(inputs, m_settings.outputFolder, PathRules::nativeStyle(), m_platform);
         m_encoder = m_platform.findEncoder();
         m_summary.encoder = m_encoder;
@@ -322,7 +330,10 @@ void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool cras
         removeWrittenOutput(*job);
         endJob(*job, ItemOutcome::Stopped, {});
     } else if (crashed || exitCode != 0) {
-        // What a failed run leaves stays, as the encoder left it.
+        // What a failed run leaves stays, as the encoder left it, except on a full disk: there
+        // it is cut off, and it takes the room that the next items need.
+        if (m_platform.isDiskFull(job->outputPath))
+            removeWrittenOutput(*job);
         const QString reason =
             BatchReport::failureReason(runner->errorTail(), exitCode, crashed, runner->signalName());
         record(m_summary.failures, job->index, reason);

@@ -42,6 +42,18 @@ public:
 
     /// Creates the folder and every missing parent; false when it cannot.
     virtual bool makePath(const QString &folder) = 0;
+    /// After makePath() failed: why, in the system's words; empty when not known.
+    virtual QString makePathError(const QString &folder)
+    {
+        Q_UNUSED(folder);
+        return QString();
+    }
+    /// True when the disk holding path has no room left for the encoder's next write.
+    virtual bool isDiskFull(const QString &path)
+    {
+        Q_UNUSED(path);
+        return false;
+    }
     /// True only for an existing file, not for a folder.
     virtual bool isFile(const QString &path) = 0;
     /// Deletes a file; false when it could not (a missing file included).

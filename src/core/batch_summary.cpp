@@ -37,6 +37,15 @@ QString lastErrorLine(const QString &tail)
     return {};
 }
 
+// A path of any length fits in a message: a long one keeps its start and its end.
+QString shownPath(const QString &path)
+{
+    constexpr qsizetype Keep = 120;
+    if (path.size() <= 2 * Keep + 1)
+        return path;
+    return path.left(Keep) + u'…' + path.right(Keep);
+}
+
 QString names(const QList<BatchSummary::Entry> &entries)
 {
     QStringList lines;
@@ -81,6 +90,13 @@ QString endMessage(const BatchSummary &summary)
     QStringList sections;
     if (summary.interrupted)
         sections.append(u"変換を中断しました。"_s);
+    if (summary.noOutputFolder) {
+        QString text = u"保存先フォルダ %1 を作成できないため、変換しませんでした。"_s.arg(
+            shownPath(summary.outputFolder));
+        if (!summary.folderFailure.isEmpty())
+            text += u"\n(%1)"_s.arg(summary.folderFailure);
+        sections.append(text);
+    }
     if (!summary.startFailure.isEmpty()) {
         const EncoderProgram &encoder = summary.encoder;
         QString text =

@@ -39,6 +39,11 @@ struct BatchSummary
     QString startFailure;
     /// Where the encoder was found or looked for; meaningful with startFailure.
     EncoderProgram encoder;
+    /// The output folder could not be made, so no item was started; folderFailure says why in
+    /// the system's words (it may be empty).
+    bool noOutputFolder = false;
+    QString outputFolder;
+    QString folderFailure;
     /// Ended by stopAll(): running items were stopped, later ones never started.
     bool interrupted = false;
     /// Ended by a failure of the batch's own steps (no output folder, a picture that cannot
@@ -48,7 +53,7 @@ struct BatchSummary
     /// Every input converted, or skipped because its output existed.
     bool allConverted() const
     {
-        return !interrupted && !aborted && startFailure.isEmpty() && failures.isEmpty() &&
+        return !interrupted && !aborted && !noOutputFolder && startFailure.isEmpty() && failures.isEmpty() &&
                skippedForSafety.isEmpty() && cancelled == 0 &&
                converted + int(skippedExisting.size()) == total;
     }

@@ -103,10 +103,15 @@ IniFile::IniFile(QString path)
         m_unreadable = file.exists();
         return;
     }
+    // One byte past the limit tells a file that is too large, even one with no end (a device).
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (bytes.size() > MaxFileBytes || file.error() != QFileDevice::NoError) {
+        m_unreadable = true;
+        return;
+    }
     // Split on the bytes, so that every line keeps its own bytes and its own encoding: a stray
     // byte in one comment must not change how the other lines read. CR and LF never occur
     // inside a Shift-JIS character.
-    const QByteArray bytes = file.readAll();
     qsizetype start = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes.at(i);

@@ -23,6 +23,10 @@ class IniFile
 public:
     /// At most this many bytes of a value are read.
     static constexpr qsizetype MaxValueBytes = 2047;
+    /// A larger file is not read: it reads as a file without keys and save() refuses to replace
+    /// it. Every line is held apart, so a file of millions of lines would take seconds and
+    /// gigabytes; the program's own keys take a few hundred bytes.
+    static constexpr qsizetype MaxFileBytes = 1024 * 1024;
 
     explicit IniFile(QString path);
 
@@ -45,7 +49,8 @@ public:
 
     /// Replaces the file on disk atomically: a failed save leaves the old file as it was.
     /// Throws TevaroError "%s に書き込めません" with the file's full path when it cannot be written,
-    /// and also when the file exists but could not be read, so that its content is never lost.
+    /// and also when the file exists but could not be read or is larger than MaxFileBytes, so that
+    /// its content is never lost.
     void save() const;
 
 private:

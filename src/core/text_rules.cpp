@@ -79,7 +79,8 @@ QString decodeText(const QByteArray &bytes)
     // Stateless, so that a sequence cut off at the end counts as an error too.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
+    // A byte-order mark says UTF-8 whatever follows; a stray byte then reads as U+FFFD.
+    if (!utf8.hasError() || bytes.startsWith("\xEF\xBB\xBF"))
         return text;
     QStringDecoder shiftJis("Shift_JIS");
     return shiftJis.decode(bytes);

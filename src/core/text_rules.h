@@ -24,7 +24,8 @@ inline bool isSpaceOrTab(QChar c)
 /// 32 bits; or "$", "x", "0x" (either case of x) followed by hex digits read as a 32-bit pattern.
 std::optional<qint32> parseWholeNumber(const QString &text);
 
-/// Decodes file bytes as UTF-8, or as Shift-JIS when they are not valid UTF-8.
+/// Decodes file bytes as UTF-8, or as Shift-JIS when they are not valid UTF-8 and do not start
+/// with a UTF-8 byte-order mark. The mark itself is not part of the text.
 QString decodeText(const QByteArray &bytes);
 
 struct Line

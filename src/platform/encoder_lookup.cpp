@@ -1,5 +1,7 @@
 #include "platform/encoder_lookup.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +31,13 @@ EncoderProgram find(const QString &name, const QString &programDir)
         program.path = QStandardPaths::findExecutable(name, {programDir});
     if (program.path.isEmpty())
         program.path = QStandardPaths::findExecutable(name);
+    // A file there that may not be run is still the one meant: starting it says why it fails
+    // ("Permission denied"), where a search of PATH would only say that none was found.
+    if (program.path.isEmpty() && !programDir.isEmpty()) {
+        const QFileInfo placed(QDir(programDir).filePath(name));
+        if (placed.isFile())
+            program.path = placed.absoluteFilePath();
+    }
     return program;
 }
 

@@ -3,7 +3,8 @@
 #include "core/batch_platform.h"
 
 /// Finds the encoder as a Windows program search does: in the program's own folder first, then
-/// in the folders of PATH.
+/// in the folders of PATH. When no runnable one is found, a file of that name in the program's
+/// folder that cannot be run is given, so that its failure to start names it.
 namespace EncoderLookup {
 
 /// "ffmpeg" ("ffmpeg.exe" on Windows).

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <sys/stat.h>
 #endif
 
@@ -28,6 +30,34 @@ EncoderProgram LocalBatchPlatform::findEncoder()
 bool LocalBatchPlatform::makePath(const QString &folder)
 {
     return !folder.isEmpty() && QDir().mkpath(folder);
+}
+
+QString LocalBatchPlatform::makePathError(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    // The first folder on the way that cannot be made says why: a missing parent only means
+    // that the parent failed.
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    for (;;) {
+        if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+            return QString();
+        const int error = errno == EEXIST && !QFileInfo(path).isDir() ? ENOTDIR : errno;
+        const QString parent = QFileInfo(path).path();
+        if (error != ENOENT || parent == path)
+            return error == EEXIST ? QString() : qt_error_string(error);
+        path = parent;
+    }
+#else
+    Q_UNUSED(folder);
+    return QString();
+#endif
+}
+
+bool LocalBatchPlatform::isDiskFull(const QString &path)
+{
+    // The encoder writes in blocks of 32 KiB; a disk that refused one has less than that left.
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    return storage.isValid() && storage.bytesAvailable() < 64 * 1024;
 }
 
 bool LocalBatchPlatform::isFile(const QString &path)

@@ -12,6 +12,8 @@ public:
     ProcessRunner *createRunner(QObject *parent) override;
     EncoderProgram findEncoder() override;
     bool makePath(const QString &folder) override;
+    QString makePathError(const QString &folder) override;
+    bool isDiskFull(const QString &path) override;
     bool isFile(const QString &path) override;
     bool removeFile(const QString &path) override;
     QString canonicalPath(const QString &path) override;

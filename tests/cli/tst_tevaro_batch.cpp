@@ -14,6 +14,7 @@
 #include "platform/encoder_lookup.h"
 #include "platform/input_expansion.h"
 #include "platform/local_batch_platform.h"
+#include "support/small_disk.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +29,8 @@ private slots:
     void exitCodes_data();
     void exitCodes();
     void missingEncoderIsNamed();
+    void encoderThatCannotRunIsNamed_data();
+    void encoderThatCannotRunIsNamed();
     void failedJobDoesNotStopTheOthers();
     void memoryStaysFlat();
     void dryRunShowsTheRenderedCommandLines();
@@ -36,6 +39,8 @@ private slots:
     void commandsReproduceTheBatch();
     void hostileNamesConvert();
     void neverWritesTheSettingsFile();
+    void hostileOutputFolders_data();
+    void hostileOutputFolders();
 
 private:
     QString m_ffmpeg;
@@ -191,6 +196,44 @@ void TestTevaroBatch::missingEncoderIsNamed()
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains(EncoderLookup::programName()), qPrintable(result.err));
     QVERIFY2(result.err.contains(QFileInfo(program.exe()).path()), qPrintable(result.err));
+}
+
+void TestTevaroBatch::encoderThatCannotRunIsNamed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // the system's words, after the file tried
+    QTest::newRow("not executable") << u"mode 644"_s << u"Permission denied"_s;
+    QTest::newRow("not a program") << u"garbage"_s << u"Exec format error"_s;
+}
+
+// An encoder in the program's folder that cannot run: the message names the very file, not
+// only the places searched, and says why.
+void TestTevaroBatch::encoderThatCannotRunIsNamed()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Program program(false);
+    const QString encoder = program.path(EncoderLookup::programName());
+    if (kind == u"garbage"_s) {
+        writeFile(encoder, QByteArray("\x7F\x45\x4C\x46 not really a program", 30));
+        QVERIFY(QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    } else {
+        QVERIFY(QFile::copy(QStringLiteral(TEVARO_FAKE_ENCODER), encoder));
+        QVERIFY(QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                   QFile::ReadOther));
+    }
+    QTemporaryDir media;
+    QTemporaryDir emptyPath;
+    program.environment().insert(u"PATH"_s, emptyPath.path());
+    writeFile(media.filePath(u"a.mp4"_s), "");
+    writeFile(media.filePath(u"b.mp4"_s), "");
+    const Result result = program.run(
+        {u"-o"_s, media.filePath(u"out"_s), media.filePath(u"a.mp4"_s), media.filePath(u"b.mp4"_s)});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(u"起動しようとしたファイル: "_s + encoder), qPrintable(result.err));
+    QVERIFY2(result.err.contains(reason), qPrintable(result.err));
+    QCOMPARE(readFile(media.filePath(u"a.mp4"_s)), QByteArray());
+    QCOMPARE(aviFiles(media.filePath(u"out"_s)), QStringList());
 }
 
 void TestTevaroBatch::failedJobDoesNotStopTheOthers()
@@ -430,6 +473,75 @@ void TestTevaroBatch::neverWritesTheSettingsFile()
     // The window's last folder is used, and the file stays as it was.
     QVERIFY(QFileInfo::exists(media.filePath(u"saved/a.avi"_s)));
     QCOMPARE(readFile(program.path(u"Tevaro.ini"_s)), ini);
+}
+
+void TestTevaroBatch::hostileOutputFolders_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QStringList>("named"); // texts the error output must hold
+
+    QTest::newRow("read-only folder")
+        << u"read-only"_s << QStringList{u"失敗 2"_s, u"Read-only file system"_s};
+    QTest::newRow("read-only, folder to make")
+        << u"read-only/out"_s
+        << QStringList{u"保存先フォルダ"_s, u"(Read-only file system)"_s, u"未変換 2"_s};
+    QTest::newRow("full") << u"full"_s << QStringList{u"失敗 2"_s, u"No space left on device"_s};
+    QTest::newRow("under a file") << u"file/out"_s
+                                  << QStringList{u"保存先フォルダ"_s, u"(Not a directory)"_s, u"未変換 2"_s};
+    QTest::newRow("path over 4096 bytes")
+        << u"long"_s << QStringList{u"保存先フォルダ"_s, u"(File name too long)"_s, u"未変換 2"_s};
+}
+
+// Every way the output folder can refuse: a clear reason, exit code 1, no input changed and
+// nothing left behind.
+void TestTevaroBatch::hostileOutputFolders()
+{
+    QFETCH(QString, place);
+    QFETCH(QStringList, named);
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg is missing");
+
+    Program program(false);
+    QTemporaryDir media;
+    const QString clip = media.filePath(u"a.mp4"_s);
+    QProcess make;
+    make.start(m_ffmpeg, {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                          u"testsrc=size=160x120:rate=10:duration=1"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                          u"sine=duration=1"_s, u"-shortest"_s, clip});
+    QVERIFY(make.waitForFinished(60000));
+    QVERIFY(QFile::copy(clip, media.filePath(u"b.mp4"_s)));
+    const QByteArray before = readFile(clip);
+
+    const SmallDisk disk(64);
+    QString out;
+    QString watched; // the folder that must stay empty
+    if (place.startsWith(u"read-only"_s) || place == u"full"_s) {
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.whyNotMounted()));
+        QVERIFY(place == u"full"_s || disk.makeReadOnly());
+        watched = disk.path();
+        out = place == u"read-only/out"_s ? disk.filePath(u"out"_s) : disk.path();
+    } else if (place == u"file/out"_s) {
+        writeFile(media.filePath(u"file"_s), "a file");
+        out = media.filePath(u"file/out"_s);
+    } else {
+        out = media.path();
+        while (QFile::encodeName(out).size() <= 4096)
+            out += u'/' + QString(200, u'd');
+    }
+
+    const Result result = program.run({u"--jobs"_s, u"1"_s, u"-o"_s, out, clip, media.filePath(u"b.mp4"_s)});
+    QVERIFY2(result.exitCode == 1, qPrintable(result.err));
+    for (const QString &text : std::as_const(named))
+        QVERIFY2(result.err.contains(text), qPrintable(result.err));
+    QCOMPARE(readFile(clip), before);
+    QCOMPARE(readFile(media.filePath(u"b.mp4"_s)), before);
+    if (!watched.isEmpty())
+        QCOMPARE(QDir(watched).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    QCOMPARE(QDir(media.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             place == u"file/out"_s ? (QStringList{u"a.mp4"_s, u"b.mp4"_s, u"file"_s})
+                                    : (QStringList{u"a.mp4"_s, u"b.mp4"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestTevaroBatch)

@@ -300,6 +300,52 @@ private slots:
 
     // The conversion runs beside the thumbnail: it is stopped and what it wrote deleted before
     // the batch says it stops.
+    void outputFolderThatCannotBeMadeStartsNothing()
+    {
+        m_platform->pathError = u"Read-only file system"_s;
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        start({u"/in/a.mp4"_s, u"/in/b.mp4"_s}, u"/ro/out"_s);
+        QVERIFY(m_platform->runners.isEmpty());
+        QCOMPARE(m_view->log, startLog(2) + ReportEndLog);
+        QCOMPARE(m_view->messages,
+                 QStringList{u"保存先フォルダ /ro/out を作成できないため、変換しませんでした。\n"
+                             u"(Read-only file system)"_s});
+        QVERIFY(!m_driver->isRunning());
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QVERIFY(summary.noOutputFolder);
+        QVERIFY(!summary.allConverted());
+    }
+
+    void failedRunOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<bool>("existedBefore");
+        QTest::addColumn<bool>("runWrites");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("cut off by a full disk") << true << false << true << false;
+        QTest::newRow("an old output overwritten") << true << true << true << false;
+        QTest::newRow("an old output the run never touched") << true << true << false << true;
+        QTest::newRow("room left: kept as the encoder left it") << false << false << true << true;
+    }
+    void failedRunOnAFullDisk()
+    {
+        QFETCH(bool, diskFull);
+        QFETCH(bool, existedBefore);
+        QFETCH(bool, runWrites);
+        QFETCH(bool, kept);
+        m_platform->diskFull = diskFull;
+        if (existedBefore)
+            m_platform->write(u"/out/a.avi"_s);
+        start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
+        m_platform->thumbnailRun()->finish(1);
+        if (runWrites)
+            m_platform->write(u"/out/a.avi"_s);
+        m_platform->encoderRun()->tail = u"Error closing file /out/a.avi: No space left on device\n"_s;
+        m_platform->encoderRun()->finish(1);
+        QCOMPARE(m_platform->files.contains(u"/out/a.avi"_s), kept);
+        QVERIFY2(m_platform->encoderRun()->arguments.last() == u"/out/b.avi"_s, "the next item runs");
+    }
+
     void unreadablePictureStopsTheBatch()
     {
         m_view->thumbnailLoads = false;

@@ -35,6 +35,8 @@ private slots:
     void unwritablePath();
     void fullDisk_data();
     void fullDisk();
+    void sizeLimit_data();
+    void sizeLimit();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -392,6 +394,49 @@ void TestIniFile::fullDisk()
     if (fillFirst)
         expected.prepend(u".filler"_s);
     QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), expected);
+}
+
+void TestIniFile::sizeLimit_data()
+{
+    QTest::addColumn<qint64>("size"); // the file grown with zeros to this size; 0: /dev/zero
+    QTest::addColumn<bool>("read");
+    QTest::newRow("at the limit") << qint64(IniFile::MaxFileBytes) << true;
+    QTest::newRow("one byte over") << qint64(IniFile::MaxFileBytes + 1) << false;
+    QTest::newRow("endless device") << qint64(0) << false;
+}
+
+void TestIniFile::sizeLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    const QByteArray before = "[SET]\nM_LEFT=1\n";
+    if (size > 0) {
+        QVERIFY(writeBytes(m_path, before));
+        QVERIFY(QFile::resize(m_path, size));
+    } else {
+        QVERIFY(QFile::link(u"/dev/zero"_s, m_path));
+    }
+
+    IniFile ini(m_path);
+    QCOMPARE(ini.readInt(u"SET", u"M_LEFT", 7), read ? 1 : 7);
+    ini.writeInt(u"SET", u"M_TOP", 5);
+    if (read) {
+        ini.save();
+        QCOMPARE(QFileInfo(m_path).size(), size + qint64(QByteArray("M_TOP=5\n").size()));
+        return;
+    }
+    try {
+        ini.save();
+        QFAIL("no error raised");
+    } catch (const TevaroError &e) {
+        QCOMPARE(e.message(), QDir::toNativeSeparators(m_path) + u" に書き込めません"_s);
+    }
+    if (size > 0) {
+        QCOMPARE(QFileInfo(m_path).size(), size);
+        QVERIFY(readBytes(m_path).startsWith(before));
+    } else {
+        QVERIFY(QFileInfo(m_path).isSymLink());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

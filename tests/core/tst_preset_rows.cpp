@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +36,8 @@ private slots:
     void numberBeforeUnit();
     void readPresetFile_data();
     void readPresetFile();
+    void hostilePresetFile_data();
+    void hostilePresetFile();
     void readPresetFileFailure_data();
     void readPresetFileFailure();
     void applySelectedPreset_data();
@@ -157,6 +160,16 @@ void TestPresetRows::readPresetFile_data()
         << QByteArray("a\r\nb\r\nc\r\n\r\n") << (three + QStringList{QString()});
     QTest::newRow("empty file") << QByteArray() << QStringList();
     QTest::newRow("shift-jis") << QByteArray("\x95\x57\x8F\x80,AVI\r\n") << QStringList{u"標準,AVI"_s};
+    // 0x5C, the byte of "\\", as the second byte of a double-byte character.
+    QTest::newRow("shift-jis second byte 0x5C")
+        << QByteArray("\x95\x5C,\x83\x5C\\\r\n\x94\x5C") << QStringList{u"表,ソ\\"_s, u"能"_s};
+    QTest::newRow("utf-8 byte-order mark")
+        << QByteArray("\xEF\xBB\xBF\"標準\",AVI\r\nb") << QStringList{u"\"標準\",AVI"_s, u"b"_s};
+    // The mark says UTF-8: a stray byte further on must not turn the whole file into Shift-JIS.
+    QTest::newRow("byte-order mark and a stray byte")
+        << QByteArray("\xEF\xBB\xBF\xE6\xA8\x99\xE6\xBA\x96\r\nr\xE9sum\xE9")
+        << QStringList{u"標準"_s, u"r\uFFFDsum\uFFFD"_s};
+    QTest::newRow("nul bytes") << QByteArray("a\0b\n\0", 5) << QStringList{u"a\0b"_s, QString(QChar(0))};
 }
 
 void TestPresetRows::readPresetFile()
@@ -168,6 +181,67 @@ void TestPresetRows::readPresetFile()
     const QString path = dir.filePath(u"profile.txt"_s);
     QVERIFY(writeBytes(path, bytes));
     QCOMPARE(PresetRows::readPresetFile(path), lines);
+}
+
+void TestPresetRows::hostilePresetFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<QString>("lastName"); // column 0 of the last line
+
+    QByteArray many;
+    for (int i = 1; i <= 200000; ++i)
+        many += "\"preset " + QByteArray::number(i) +
+                "\",AVI,640x480,MJPEG,30fps,2048kbps,PCM,48000Hz,128kbps\r\n";
+    QTest::newRow("200,000 lines") << many << 200000 << u"preset 200000"_s;
+
+    const QByteArray huge(1024 * 1024, 'n');
+    QTest::newRow("one line of 1 MB")
+        << "\"" + huge + "\",AVI,640x480,MJPEG,30fps,2048kbps,PCM,48000Hz,128kbps" << 1
+        << QString::fromLatin1(huge);
+
+    // Random bytes, never CR or LF, in lines: whichever way the text is decoded, no line break
+    // may be swallowed by a lead byte before it.
+    QRandomGenerator random(20240611);
+    QByteArray garbage;
+    for (int line = 0; line < 64; ++line) {
+        for (int i = 0; i < 200; ++i) {
+            char c = char(random.bounded(256));
+            garbage += c == '\n' || c == '\r' ? '\0' : c;
+        }
+        garbage += line % 3 == 0 ? "\r\n" : line % 3 == 1 ? "\n" : "\r";
+    }
+    QTest::newRow("binary garbage") << garbage << 64 << QString();
+}
+
+void TestPresetRows::hostilePresetFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, lineCount);
+    QFETCH(QString, lastName);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"profile.txt"_s);
+    QVERIFY(writeBytes(path, bytes));
+    const QStringList lines = PresetRows::readPresetFile(path);
+    QCOMPARE(lines.size(), lineCount);
+
+    LoggingSettingsValues controls(lines);
+    controls.setPresetIndex(lineCount);
+    if (!lastName.isEmpty()) {
+        QCOMPARE(controls.presetFields(lineCount).value(0), lastName);
+        PresetRows::applySelectedPreset(controls);
+        QCOMPARE(controls.frameRate(), 30);
+        QCOMPARE(controls.audioBitrate(), 128);
+        return;
+    }
+    // A row of garbage fails as any row without numbers does, with the conversion error.
+    try {
+        PresetRows::applySelectedPreset(controls);
+    } catch (const TevaroError &e) {
+        QVERIFY2(e.message().endsWith(u" は整数ではありません"_s), qPrintable(e.message()));
+    }
+    QCOMPARE(controls.presetIndex(), lineCount);
 }
 
 void TestPresetRows::readPresetFileFailure_data()

@@ -1,12 +1,16 @@
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/settings_file.h"
 #include "core/tevaro_error.h"
 #include "support/file_bytes.h"
+#include "support/immutable_file.h"
 #include "support/logging_settings_values.h"
+#include "support/small_disk.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +40,10 @@ private slots:
     void firstSaveMakesFolder();
     void unwritableFile_data();
     void unwritableFile();
+    void hostileFileRestoresAndSaves_data();
+    void hostileFileRestoresAndSaves();
+    void readOnlyPlaces_data();
+    void readOnlyPlaces();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -258,6 +266,172 @@ void TestSettingsFile::unwritableFile()
     }
     QVERIFY(QFileInfo(m_dir->filePath(u"Tevaro.ini"_s)).isDir());
     QCOMPARE(readBytes(m_dir->filePath(u"file"_s)), QByteArray("[SET]\nM_LEFT=1\n"));
+}
+
+namespace {
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+QByteArray randomBytes(int size)
+{
+    QRandomGenerator random(20240611);
+    QByteArray bytes(size, '\0');
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+// The file's pieces between line breaks, without those the program writes itself.
+QList<QByteArray> foreignPieces(const QByteArray &bytes)
+{
+    static const QRegularExpression ours(u"^(\\[SET[12]?\\]|(M_LEFT|M_TOP|C[0-5]|C11)=.*)$"_s);
+    QList<QByteArray> pieces;
+    for (const QByteArray &line : bytes.split('\n')) {
+        for (const QByteArray &piece : line.split('\r')) {
+            if (!piece.isEmpty() && !ours.match(QString::fromLatin1(piece)).hasMatch())
+                pieces.append(piece);
+        }
+    }
+    return pieces;
+}
+
+} // namespace
+
+void TestSettingsFile::hostileFileRestoresAndSaves_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("resizeTo"); // grown with a hole of zeros, when not 0
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<int>("frameRate"); // restored; 25 is row 1's own
+    QTest::addColumn<bool>("saves");    // else refused, the old file kept
+
+    const QByteArray garbage = randomBytes(64 * 1024);
+    const QByteArray ours = "\n[SET1]\nC1=12\n";
+    QTest::newRow("garbage bytes") << garbage << qint64(0) << false << 25 << true;
+    QTest::newRow("our keys amid garbage") << garbage + ours + garbage << qint64(0) << false << 12 << true;
+    QByteArray lines = ours;
+    while (lines.size() < 50 * 1024 * 1024)
+        lines += QByteArray("k=v\n").repeated(1024 * 1024);
+    QTest::newRow("50 MB of lines") << lines << qint64(0) << false << 25 << false;
+    QTest::newRow("50 MB of zeros") << ours << qint64(50 * 1024 * 1024) << false << 25 << false;
+    QTest::newRow("a folder") << QByteArray() << qint64(0) << true << 25 << false;
+}
+
+void TestSettingsFile::hostileFileRestoresAndSaves()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, resizeTo);
+    QFETCH(bool, folder);
+    QFETCH(int, frameRate);
+    QFETCH(bool, saves);
+
+    if (folder) {
+        QVERIFY(QDir().mkdir(m_path));
+    } else {
+        QVERIFY(writeBytes(m_path, bytes));
+        if (resizeTo > 0)
+            QVERIFY(QFile::resize(m_path, resizeTo));
+    }
+    const QByteArray before = readBytes(m_path);
+
+    LoggingSettingsValues controls({Row1, Row2});
+    SettingsFile::restoreSettings(m_path, controls, ProgramDir);
+    QCOMPARE(controls.windowLeft(), 20);
+    QCOMPARE(controls.presetIndex(), 1);
+    QCOMPARE(controls.frameRate(), frameRate);
+    QCOMPARE(controls.outputFolder(), ProgramDir);
+
+    controls.setWindowLeft(321);
+    QString message;
+    try {
+        SettingsFile::saveSettings(m_path, controls);
+    } catch (const TevaroError &e) {
+        message = e.message();
+    }
+    QCOMPARE(entries(m_dir->path()), QStringList{u"Tevaro.ini"_s});
+    if (!saves) {
+        QCOMPARE(message, QDir::toNativeSeparators(m_path) + u" に書き込めません"_s);
+        QCOMPARE(QFileInfo(m_path).isDir(), folder);
+        QVERIFY2(readBytes(m_path) == before, "the old file stays byte for byte");
+        return;
+    }
+    QCOMPARE(message, QString());
+    QVERIFY2(foreignPieces(readBytes(m_path)) == foreignPieces(before), "every foreign line is kept");
+    LoggingSettingsValues restored({Row1, Row2});
+    SettingsFile::restoreSettings(m_path, restored, ProgramDir);
+    QCOMPARE(restored.windowLeft(), 321);
+    QCOMPARE(restored.frameRate(), frameRate);
+}
+
+void TestSettingsFile::readOnlyPlaces_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("mustFail"); // else a success is as good as a refusal
+
+    // Root writes through read-only modes; an immutable file and a read-only mount stop it too.
+    QTest::newRow("read-only file") << u"file mode"_s << false;
+    QTest::newRow("read-only folder") << u"folder mode"_s << false;
+    QTest::newRow("immutable file") << u"immutable"_s << true;
+    QTest::newRow("read-only file system") << u"mount"_s << true;
+}
+
+void TestSettingsFile::readOnlyPlaces()
+{
+    QFETCH(QString, place);
+    QFETCH(bool, mustFail);
+
+    const SmallDisk disk;
+    QString folder = m_dir->filePath(u"place"_s);
+    if (place == u"mount"_s) {
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.whyNotMounted()));
+        folder = disk.path();
+    } else {
+        QVERIFY(QDir().mkdir(folder));
+    }
+    const QString path = folder + u"/Tevaro.ini"_s;
+    const QByteArray before = "; mine\n[SET]\nM_LEFT=33\n";
+    QVERIFY(writeBytes(path, before));
+
+    std::unique_ptr<ImmutableFile> immutable;
+    if (place == u"file mode"_s) {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    } else if (place == u"folder mode"_s) {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (place == u"immutable"_s) {
+        immutable = std::make_unique<ImmutableFile>(path);
+        if (!immutable->isSet())
+            QSKIP(qPrintable(immutable->whyNot()));
+    } else {
+        QVERIFY(disk.makeReadOnly());
+    }
+    const auto restorePermissions = qScopeGuard(
+        [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+
+    LoggingSettingsValues controls({Row1});
+    SettingsFile::restoreSettings(path, controls, ProgramDir);
+    QCOMPARE(controls.windowLeft(), 33);
+    controls.setWindowLeft(44);
+    QString message;
+    try {
+        SettingsFile::saveSettings(path, controls);
+    } catch (const TevaroError &e) {
+        message = e.message();
+    }
+    QCOMPARE(entries(folder), QStringList{u"Tevaro.ini"_s});
+    if (message.isEmpty()) {
+        QVERIFY2(!mustFail, "the save cannot have succeeded");
+        LoggingSettingsValues restored({Row1});
+        SettingsFile::restoreSettings(path, restored, ProgramDir);
+        QCOMPARE(restored.windowLeft(), 44);
+        QVERIFY(readBytes(path).startsWith("; mine\n[SET]\nM_LEFT=44\n"));
+        return;
+    }
+    QCOMPARE(message, QDir::toNativeSeparators(path) + u" に書き込めません"_s);
+    QCOMPARE(readBytes(path), before);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

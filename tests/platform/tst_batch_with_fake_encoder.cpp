@@ -10,6 +10,7 @@
 #include "core/batch_driver.h"
 #include "platform/encoder_lookup.h"
 #include "platform/local_batch_platform.h"
+#include "platform/qprocess_runner.h"
 #include "support/recording_view.h"
 
 using namespace Qt::StringLiterals;
@@ -108,6 +109,41 @@ private slots:
         QCOMPARE(m_view.messages, QStringList{u"次のファイルは変換できませんでした。\n"
                                               u"b.txt: boom\n"
                                               u"c.txt: エンコーダーが異常終了しました (SIGSEGV)"_s});
+    }
+
+    // However the encoder fails, the batch goes on, names the file with a bounded reason and
+    // leaves the input as it was.
+    void misbehavingEncoders_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("reason"); // empty: only its length is checked
+        QTest::newRow("exit 1") << QByteArray("encode stderr boom\nencode exit 1\n") << u"boom"_s;
+        QTest::newRow("crash") << QByteArray("encode crash\n")
+                               << u"エンコーダーが異常終了しました (SIGSEGV)"_s;
+        QTest::newRow("floods its error output")
+            << QByteArray("encode flood 200000\nencode stderr last words\nencode exit 1\n")
+            << u"last words"_s;
+        QTest::newRow("one endless line")
+            << QByteArray("encode flood-line 8000000\nencode exit 1\n") << QString();
+    }
+    void misbehavingEncoders()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, reason);
+        m_driver->setThumbnails(false);
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        const QStringList inputs{input(u"a.txt"_s, script), input(u"b.txt"_s)};
+        QVERIFY(run(inputs));
+        QCOMPARE(readAll(inputs.first()), script);
+        QVERIFY2(QFile::exists(output(u"b.avi"_s)), "the next input converts");
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QCOMPARE(summary.converted, 1);
+        QCOMPARE(summary.failures.size(), 1);
+        const QString given = summary.failures.constFirst().reason;
+        if (!reason.isEmpty())
+            QCOMPARE(given, reason);
+        QVERIFY2(!given.isEmpty() && given.size() <= QProcessRunner::TailLimit, qPrintable(given.left(80)));
+        QCOMPARE(m_view.messages.size(), 1);
     }
 
     void cancelKillsTheRunAndTheNextInputConverts()

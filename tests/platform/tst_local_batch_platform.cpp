@@ -82,6 +82,25 @@ private slots:
         QCOMPARE(EncoderLookup::find(Name, programDir.path()).path, pathDir.filePath(Name));
     }
 
+    // With nothing runnable anywhere, a file in the program's folder is still named, so that
+    // its failure to start says where it is and why.
+    void unrunnableFileInTheProgramFolder_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("file that may not run") << false;
+        QTest::newRow("folder of that name") << true;
+    }
+    void unrunnableFileInTheProgramFolder()
+    {
+        QFETCH(bool, folder);
+        QTemporaryDir programDir;
+        QTemporaryDir pathDir;
+        const QString placed = programDir.filePath(Name);
+        QVERIFY(folder ? QDir().mkdir(placed) : writeFile(placed, 10, false));
+        const PathVariable path(pathDir.path());
+        QCOMPARE(EncoderLookup::find(Name, programDir.path()).path, folder ? QString() : placed);
+    }
+
     void foundNowhere()
     {
         QTemporaryDir programDir;

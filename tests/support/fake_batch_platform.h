@@ -84,8 +84,10 @@ public:
     bool makePath(const QString &folder) override
     {
         madePaths.append(folder);
-        return true;
+        return pathError.isEmpty();
     }
+    QString makePathError(const QString &) override { return pathError; }
+    bool isDiskFull(const QString &) override { return diskFull; }
     bool isFile(const QString &path) override { return files.contains(path); }
     bool removeFile(const QString &path) override
     {
@@ -139,6 +141,8 @@ public:
     FakeRunner *encoderRun() const { return lastRun(false); }
 
     bool startable = true;
+    QString pathError; // makePath() fails with it when set
+    bool diskFull = false;
     QString encoderPath = QStringLiteral("/opt/bin/ffmpeg");
     QString encoderSearchStart = QStringLiteral("/pd");
     QSet<QString> files;

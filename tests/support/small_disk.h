@@ -42,6 +42,13 @@ public:
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
+    /// Nothing on the disk can be changed from now on, not even by root.
+    bool makeReadOnly() const
+    {
+        return m_mounted && ::mount(nullptr, QFile::encodeName(m_dir.path()).constData(), nullptr,
+                                    MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
+
     /// Takes every free byte with a filler file; true when the disk is then full.
     bool fill() const
     {

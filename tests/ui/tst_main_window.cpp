@@ -26,6 +26,7 @@
 #include "ui/widgets/browse_edit.h"
 #include "ui/widgets/digit_bar.h"
 #include "ui/widgets/fade_button.h"
+#include "ui/widgets/multi_column_combo_box.h"
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +81,57 @@ private slots:
         } catch (const TevaroError &error) {
             QCOMPARE(error.message(), u"ファイル %1 は開けません"_s.arg(dir.filePath(u"profile.txt"_s)));
         }
+    }
+
+    // The presets and the settings file as a user may leave them: the window opens, shows the
+    // row chosen last, and draws its list, or names what is wrong.
+    void hostilePresetFiles_data()
+    {
+        QTest::addColumn<QByteArray>("profile");
+        QTest::addColumn<int>("savedRow");
+        QTest::addColumn<QString>("shownName"); // empty: the first activation fails
+        const QByteArray values = ",AVI,640x480,MJPEG,30fps,2048kbps,PCM,48000Hz,128kbps\n";
+        QByteArray many;
+        for (int i = 1; i <= 200000; ++i)
+            many += "p" + QByteArray::number(i) + values;
+        QTest::newRow("200,000 lines, the last chosen") << many << 200000 << u"p200000"_s;
+        const QByteArray huge(1024 * 1024, 'n');
+        QTest::newRow("a 1 MB line chosen") << "a" + values + huge + values << 2 << QString::fromLatin1(huge);
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF\xE6\xA8\x99" + values << 1 << u"標"_s;
+        QByteArray garbage(4096, '\0');
+        for (qsizetype i = 0; i < garbage.size(); ++i)
+            garbage[i] = char((i * 7919 + 13) % 251);
+        QTest::newRow("binary garbage") << garbage << 1 << QString();
+    }
+    void hostilePresetFiles()
+    {
+        QFETCH(QByteArray, profile);
+        QFETCH(int, savedRow);
+        QFETCH(QString, shownName);
+        ProgramFolder folder(profile);
+        folder.writeFile(u"Tevaro.ini"_s, "[SET1]\nC0=" + QByteArray::number(savedRow) + "\n");
+        RecordingErrorSink errors;
+        RecordingLauncher launcher;
+        FakeBatch batch;
+        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        window.show();
+        window.runFirstActivation();
+        auto *presets = window.findChild<MultiColumnComboBox *>(u"C2_00"_s);
+        if (shownName.isEmpty()) {
+            QCOMPARE(errors.messages.size(), 1);
+            QVERIFY2(errors.messages.constFirst().contains(u"は整数ではありません"_s),
+                     qPrintable(errors.messages.constFirst()));
+            QVERIFY(!window.startupDone());
+        } else {
+            QCOMPARE(errors.messages, QStringList());
+            QVERIFY(window.startupDone());
+            QCOMPARE(presets->currentIndex(), savedRow);
+            QCOMPARE(presets->currentCell(0), shownName);
+        }
+        presets->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(presets->view()->window()));
+        presets->hidePopup();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
 
     void startsEmptyFramelessAtItsPlace()
