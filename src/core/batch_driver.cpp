@@ -251,7 +251,8 @@ void BatchDriver::startThumbnail(Job &job)
             owner->thumbnail = nullptr;
     });
     runner->start(m_encoder.program(),
-                  EncoderCommand::buildThumbnailArguments(job.inputPath, m_thumbnailPath));
+                  EncoderCommand::buildThumbnailArguments(m_platform.processPath(job.inputPath),
+                                                          m_platform.processPath(m_thumbnailPath)));
 }
 
 void BatchDriver::thumbnailFinished(ProcessRunner *runner, int exitCode, bool crashed)
@@ -302,8 +303,10 @@ void BatchDriver::startEncoder(Job &job)
         connect(runner, &ProcessRunner::outputLine, this,
                 [this, index](const QByteArray &line) { emit itemOutputLine(index, line); });
     }
-    runner->start(m_encoder.program(), m_extraArguments + EncoderCommand::buildEncodeArguments(
-                                                              m_settings, job.inputPath, job.outputPath));
+    runner->start(m_encoder.program(),
+                  m_extraArguments +
+                      EncoderCommand::buildEncodeArguments(m_settings, m_platform.processPath(job.inputPath),
+                                                           m_platform.processPath(job.outputPath)));
 }
 
 void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool crashed)
