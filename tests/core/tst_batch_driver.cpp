@@ -440,7 +440,7 @@ private slots:
         m_platform->encoderRun()->finish(1);
         QCOMPARE(m_view->messages,
                  QStringList{u"次のファイルは変換できませんでした。\n"
-                             u"標準.mp4: /links/1/標準.mp4: Invalid data found when processing input"_s});
+                             u"標準.mp4: /in/標準.mp4: Invalid data found when processing input"_s});
     }
 
     void progressLinesAreNoReasons_data()

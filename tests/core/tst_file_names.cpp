@@ -63,7 +63,7 @@ void TestFileNames::everyPairOfBytesRoundTrips()
             const char spelled[] = {'a', char(first), char(second), 'z'};
             const QByteArray bytes(spelled, 4);
             const QString path = decodeFileName(bytes);
-            if (encodeFileName(path) != bytes)
+            if (encodeFileName(path) != bytes || hasEscapedBytes(path) == bytes.isValidUtf8())
                 QFAIL(qPrintable(u"lost: "_s + QString::fromLatin1(bytes.toHex())));
             const QString readable = readableFileName(path);
             if (hasEscapedBytes(readable) || QString::fromUtf8(readable.toUtf8()) != readable)
