@@ -6,6 +6,7 @@
 
 #include "core/batch_driver.h"
 #include "core/error_sink.h"
+#include "core/file_names.h"
 #include "core/program_layout.h"
 #include "core/program_options.h"
 #include "platform/desktop_launcher.h"
@@ -19,17 +20,6 @@
 #include "ui/widgets/palette.h"
 
 namespace {
-
-/// The arguments from argv[first] on, every one an input, even one named like a Qt option
-/// (-style, -reverse, -platform): Qt is given the program's name alone and takes its own
-/// settings from its environment variables (QT_QPA_PLATFORM, QT_STYLE_OVERRIDE, ...).
-QStringList inputArguments(int argc, char *argv[], int first)
-{
-    QStringList arguments;
-    for (int i = first; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
-}
 
 /// Prints what --help or --version asks for, before any window system is touched.
 int answerOption(ProgramOptions::Action action, const char *programPath)
@@ -90,7 +80,10 @@ int main(int argc, char *argv[])
 
     ProgramContext context;
     context.layout = decideLayout();
-    context.arguments = inputArguments(argc, argv, options.firstInput);
+    // Every argument from the first input on is an input, even one named like a Qt option
+    // (-style, -reverse, -platform): Qt is given the program's name alone and takes its own
+    // settings from its environment variables. Names keep their bytes (see FileNames).
+    context.arguments = FileNames::decodeArguments(argc, argv, options.firstInput);
 
     MessageBoxErrorSink errors;
     SystemDesktopLauncher launcher;

@@ -2,6 +2,7 @@
 
 #include "cli/terminal_progress.h"
 #include "core/batch_driver.h"
+#include "core/file_names.h"
 #include "core/path_rules.h"
 #include "core/progress_view.h"
 
@@ -74,7 +75,8 @@ void BatchSession::itemStarted(int index, const QString &input, const QString &o
     running.names = ProgressText::namesLine(input, output, PathRules::nativeStyle());
     m_estimate.itemStarted(index, m_clock.elapsed());
     if (m_progress)
-        m_progress->itemStarted(index, PathRules::fileName(input, PathRules::nativeStyle()));
+        m_progress->itemStarted(
+            index, FileNames::readableFileName(PathRules::fileName(input, PathRules::nativeStyle())));
 }
 
 void BatchSession::outputLine(int index, const QByteArray &line)

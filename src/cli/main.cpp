@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 #include "cli/batch_session.h"
@@ -17,11 +15,13 @@
 #include "core/batch_listing.h"
 #include "core/batch_options.h"
 #include "core/batch_setup.h"
+#include "core/file_names.h"
 #include "core/preset_rows.h"
 #include "core/program_layout.h"
 #include "core/tevaro_error.h"
 #include "platform/input_expansion.h"
 #include "platform/local_batch_platform.h"
+#include "platform/native_files.h"
 #include "platform/system_folders.h"
 
 using namespace Qt::StringLiterals;
@@ -62,19 +62,22 @@ int listBatch(const BatchOptions &options, const EncodeSettings &settings, const
             if (options.commands) {
                 // The commands may run in another folder or on another machine.
                 BatchItem item = line.item;
-                item.inputPath = QFileInfo(item.inputPath).absoluteFilePath();
-                item.outputPath = QFileInfo(item.outputPath).absoluteFilePath();
+                item.inputPath = NativeFiles::absolutePath(item.inputPath);
+                item.outputPath = NativeFiles::absolutePath(item.outputPath);
                 out += BatchListing::shellLine(program, settings, item);
             } else {
-                out += QFile::encodeName(BatchListing::dryRunLine(program, settings, line.item));
+                // The paths' own bytes, so that the line names the very files.
+                out += FileNames::encodeFileName(BatchListing::dryRunLine(program, settings, line.item));
             }
             out += '\n';
             break;
         case BatchListing::Line::Kind::SkippedExisting:
-            say(u"出力先が既にあるためスキップします: %1"_s.arg(line.item.inputPath));
+            say(u"出力先が既にあるためスキップします: %1"_s.arg(
+                FileNames::readableFileName(line.item.inputPath)));
             break;
         case BatchListing::Line::Kind::SkippedForSafety:
-            say(u"出力先が変換元と同じファイルになるためスキップします: %1"_s.arg(line.item.inputPath));
+            say(u"出力先が変換元と同じファイルになるためスキップします: %1"_s.arg(
+                FileNames::readableFileName(line.item.inputPath)));
             break;
         }
         if (out.size() > (1 << 16)) {
@@ -122,10 +125,12 @@ int runBatch(const BatchOptions &options, const EncodeSettings &settings, const 
 
 int main(int argc, char *argv[])
 {
+    // File names are taken as the bytes they are; Qt's own list would turn odd bytes into U+FFFD.
+    const QStringList arguments = FileNames::decodeArguments(argc, argv, 1);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"tevaro-batch"_s);
 
-    const BatchOptionsResult parsed = BatchCommandLine::parse(QCoreApplication::arguments().mid(1));
+    const BatchOptionsResult parsed = BatchCommandLine::parse(arguments);
     if (!parsed.error.isEmpty()) {
         say(parsed.error);
         write(stderr, u"詳しくは tevaro-batch --help を見てください。\n"_s.toUtf8());
@@ -163,7 +168,8 @@ int main(int argc, char *argv[])
 
     const QStringList inputs = expandInputs(options.inputs);
     if (inputs.isEmpty()) {
-        say(u"変換するファイルが見つかりません: %1"_s.arg(options.inputs.join(u' ')));
+        say(u"変換するファイルが見つかりません: %1"_s.arg(
+            FileNames::readableFileName(options.inputs.join(u' '))));
         return BatchExit::Usage;
     }
     LocalBatchPlatform platform(layout.programDir());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/encoder_command.h"
+#include "core/file_names.h"
 #include "core/process_runner.h"
 
 using namespace Qt::StringLiterals;
@@ -42,6 +43,7 @@ struct BatchDriver::Job
     qsizetype index = -1;
     QString inputPath;
     QString outputPath;
+    QString processInput;   // what the runs are handed for inputPath
     FileStamp outputBefore; // what was at the output path before the item began
     QPointer<ProcessRunner> encoder;
     QPointer<ProcessRunner> thumbnail;
@@ -215,6 +217,7 @@ void BatchDriver::startItem(qsizetype index)
         endJob(job, ItemOutcome::Stopped, {});
         return;
     }
+    job.processInput = m_platform.processPath(item.inputPath);
     if (!m_thumbnailPath.isEmpty())
         startThumbnail(job);
     startEncoder(job); // may end the job at once
@@ -258,8 +261,8 @@ void BatchDriver::startThumbnail(Job &job)
         if (Job *owner = jobOf(runner))
             owner->thumbnail = nullptr;
     });
-    runner->start(m_encoder.program(),
-                  EncoderCommand::buildThumbnailArguments(job.inputPath, m_thumbnailPath));
+    runner->start(m_encoder.program(), EncoderCommand::buildThumbnailArguments(
+                                           job.processInput, m_platform.processPath(m_thumbnailPath)));
 }
 
 void BatchDriver::thumbnailFinished(ProcessRunner *runner, int exitCode, bool crashed)
@@ -311,7 +314,8 @@ void BatchDriver::startEncoder(Job &job)
                 [this, index](const QByteArray &line) { emit itemOutputLine(index, line); });
     }
     runner->start(m_encoder.program(), m_extraArguments + EncoderCommand::buildEncodeArguments(
-                                                              m_settings, job.inputPath, job.outputPath));
+                                                              m_settings, job.processInput,
+                                                              m_platform.processPath(job.outputPath)));
 }
 
 void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool crashed)
@@ -334,8 +338,11 @@ void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool cras
         // it is cut off, and it takes the room that the next items need.
         if (m_platform.isDiskFull(job->outputPath))
             removeWrittenOutput(*job);
-        const QString reason =
+        QString reason =
             BatchReport::failureReason(runner->errorTail(), exitCode, crashed, runner->signalName());
+        // The encoder names the stand-in it was handed; the report names the input.
+        if (job->processInput != job->inputPath)
+            reason.replace(job->processInput, FileNames::readableFileName(job->inputPath));
         record(m_summary.failures, job->index, reason);
         endJob(*job, ItemOutcome::Failed, reason);
     } else {

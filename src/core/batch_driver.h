@@ -27,6 +27,9 @@ class ProcessRunner;
 /// runs; a thumbnail run still going when its item's conversion ends is stopped and its file
 /// removed. Inputs that would share an output get numbered names (see planBatch()).
 ///
+/// Each run is handed the platform's processPath() of its files; the file checks, the view and
+/// the report use the paths themselves (the report in their readable form).
+///
 /// A run that fails does not stop the others. An encoder that cannot be started stops the
 /// batch from starting further items; items already running finish. Deleting is limited to
 /// what a run of this batch wrote: a cancelled or stopped item's output is removed only when the

@@ -1,9 +1,8 @@
 #include "core/batch_listing.h"
 
-#include <QFile>
-
 #include "core/batch_platform.h"
 #include "core/encoder_command.h"
+#include "core/file_names.h"
 #include "core/shell_quote.h"
 
 using namespace Qt::StringLiterals;
@@ -37,10 +36,10 @@ QString dryRunLine(const QString &program, const EncodeSettings &settings, const
 QByteArray shellLine(const QString &program, const EncodeSettings &settings, const BatchItem &item)
 {
     // File names go back to the bytes they came from.
-    QList<QByteArray> words{QFile::encodeName(program)};
+    QList<QByteArray> words{FileNames::encodeFileName(program)};
     for (const QString &argument :
          EncoderCommand::buildEncodeArguments(settings, item.inputPath, item.outputPath))
-        words.append(QFile::encodeName(argument));
+        words.append(FileNames::encodeFileName(argument));
     return ShellQuote::join(words) + " < /dev/null";
 }
 

@@ -68,6 +68,10 @@ public:
         Q_UNUSED(path);
         return QString();
     }
+    /// A spelling of path that a process can be handed as an argument and that names the same
+    /// file (a path whose bytes are not valid UTF-8 cannot cross the process start as it is).
+    /// The default is path itself.
+    virtual QString processPath(const QString &path) { return path; }
     /// What is at path now. The default knows only whether a file is there.
     virtual FileStamp fileStamp(const QString &path)
     {

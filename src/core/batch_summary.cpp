@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "core/file_names.h"
 #include "core/path_rules.h"
 
 using namespace Qt::StringLiterals;
@@ -37,20 +38,26 @@ QString lastErrorLine(const QString &tail)
     return {};
 }
 
-// A path of any length fits in a message: a long one keeps its start and its end.
-QString shownPath(const QString &path)
+// A path of any length fits in a message, readably: a long one keeps its start and its end.
+QString shownPath(const QString &stored)
 {
     constexpr qsizetype Keep = 120;
+    const QString path = FileNames::readableFileName(stored);
     if (path.size() <= 2 * Keep + 1)
         return path;
     return path.left(Keep) + u'…' + path.right(Keep);
+}
+
+QString readableName(const QString &path)
+{
+    return FileNames::readableFileName(PathRules::fileName(path, PathRules::nativeStyle()));
 }
 
 QString names(const QList<BatchSummary::Entry> &entries)
 {
     QStringList lines;
     for (const BatchSummary::Entry &entry : entries)
-        lines.append(PathRules::fileName(entry.inputPath, PathRules::nativeStyle()));
+        lines.append(readableName(entry.inputPath));
     return lines.join(u'\n');
 }
 
@@ -120,8 +127,7 @@ QString endMessage(const BatchSummary &summary)
     if (!summary.failures.isEmpty()) {
         QStringList lines;
         for (const BatchSummary::Entry &failure : summary.failures)
-            lines.append(PathRules::fileName(failure.inputPath, PathRules::nativeStyle()) + u": "_s +
-                         failure.reason);
+            lines.append(readableName(failure.inputPath) + u": "_s + failure.reason);
         sections.append(u"次のファイルは変換できませんでした。\n"_s + lines.join(u'\n'));
     }
     return sections.join(u"\n\n"_s);

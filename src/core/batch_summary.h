@@ -71,7 +71,8 @@ QString failureReason(const QString &errorTail, int exitCode, bool crashed, cons
 /// which never say why a run ended.
 bool isProgressLine(const QString &line);
 
-/// The message shown when a batch has ended; empty when there is nothing to tell.
+/// The message shown when a batch has ended, inputs named in their readable form; empty when
+/// there is nothing to tell.
 QString endMessage(const BatchSummary &summary);
 
 /// The message for a batch ended by a failure of its own steps.

@@ -1,5 +1,7 @@
 #include "core/encoder_command.h"
 
+#include "core/file_names.h"
+
 using namespace Qt::StringLiterals;
 
 namespace EncoderCommand {
@@ -65,8 +67,9 @@ bool isSchemeChar(QChar c)
 
 QString buildOutputPath(const QString &outputFolder, const QString &inputPath, PathStyle style)
 {
-    return PathRules::join(outputFolder,
-                           PathRules::withAviExtension(PathRules::fileName(inputPath, style), style), style);
+    // The output's name is text even where the input's bytes are not.
+    const QString name = FileNames::readableFileName(PathRules::fileName(inputPath, style));
+    return PathRules::join(outputFolder, PathRules::withAviExtension(name, style), style);
 }
 
 QString thumbnailPath(const QString &programDir, PathStyle style)

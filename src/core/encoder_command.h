@@ -11,7 +11,8 @@ namespace EncoderCommand {
 /// The thumbnail file's name inside the program folder.
 inline constexpr char16_t ThumbnailFileName[] = u"_thumb.jpg";
 
-/// folder + one separator + the input's file name with its extension changed to ".avi".
+/// folder + one separator + the input's file name with its extension changed to ".avi", the
+/// name in its readable form (FileNames::readableFileName()).
 /// The folder text is used unchanged (an empty one gives a path that starts with the separator).
 QString buildOutputPath(const QString &outputFolder, const QString &inputPath, PathStyle style);
 

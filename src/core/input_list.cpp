@@ -4,9 +4,21 @@
 #include <numeric>
 #include <vector>
 
+#include "core/file_names.h"
+
+namespace {
+
+// Names are sorted as the list shows them: odd bytes by their readable form.
+QString sortKey(const QString &path)
+{
+    return FileNames::readableFileName(path).toCaseFolded();
+}
+
+} // namespace
+
 qsizetype InputList::add(const QString &path)
 {
-    const QString key = path.toCaseFolded();
+    const QString key = sortKey(path);
     const auto position = std::upper_bound(m_keys.cbegin(), m_keys.cend(), key);
     const qsizetype index = position - m_keys.cbegin();
     m_keys.insert(index, key);
@@ -24,7 +36,7 @@ void InputList::addMany(QStringList paths)
     QStringList keys;
     keys.reserve(paths.size());
     for (const QString &path : std::as_const(paths))
-        keys.append(path.toCaseFolded());
+        keys.append(sortKey(path));
     std::vector<qsizetype> order(paths.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),

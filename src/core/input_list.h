@@ -2,7 +2,8 @@
 
 #include <QStringList>
 
-/// The paths of the next batch, kept sorted in ascending order ignoring letter case.
+/// The paths of the next batch, kept sorted in ascending order ignoring letter case, each in
+/// its readable form (FileNames::readableFileName()).
 /// Duplicates are kept; equal entries keep the order in which they came.
 class InputList
 {

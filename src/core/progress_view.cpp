@@ -1,5 +1,7 @@
 #include "core/progress_view.h"
 
+#include "core/file_names.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ProgressText {
@@ -17,7 +19,8 @@ QString sizesLine(qint64 inputBytes, qint64 outputBytes)
 
 QString namesLine(const QString &inputPath, const QString &outputPath, PathStyle style)
 {
-    return PathRules::fileName(inputPath, style) + u" -> "_s + PathRules::fileName(outputPath, style);
+    return FileNames::readableFileName(PathRules::fileName(inputPath, style)) + u" -> "_s +
+           FileNames::readableFileName(PathRules::fileName(outputPath, style));
 }
 
 } // namespace ProgressText

@@ -48,7 +48,7 @@ inline constexpr char16_t InitialSizes[] = u"0KB -> 0KB";
 qint64 kilobytes(qint64 bytes);
 /// "<in>KB -> <out>KB", sizes in bytes, -1 for a file that cannot be read.
 QString sizesLine(qint64 inputBytes, qint64 outputBytes);
-/// The file names of both paths, joined by " -> ".
+/// The file names of both paths in their readable form, joined by " -> ".
 QString namesLine(const QString &inputPath, const QString &outputPath, PathStyle style);
 
 } // namespace ProgressText

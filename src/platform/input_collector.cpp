@@ -4,25 +4,86 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/file_names.h"
+#endif
+
+#include "platform/native_files.h"
+
+namespace {
+
+#ifdef Q_OS_UNIX
+
+// Qt's folder iterator leaves out names that are not valid UTF-8, so the walk reads the folders
+// itself. bytes and path name the same folder; links are listed but never entered.
+void collectBelow(const QByteArray &bytes, const QString &path, QStringList &found, bool followLink)
+{
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+    const int descriptor = ::open(bytes.constData(), flags);
+    if (descriptor < 0)
+        return; // unreadable, or replaced meanwhile
+    DIR *folder = ::fdopendir(descriptor);
+    if (!folder) {
+        ::close(descriptor);
+        return;
+    }
+    // Subfolders are searched after this one is closed, so that a deep tree holds few descriptors.
+    QList<QByteArray> subfolderNames;
+    QList<QString> subfolderPaths;
+    while (const dirent *entry = ::readdir(folder)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        QString child = path + u'/' + FileNames::decodeFileName(name);
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status;
+            isFolder =
+                ::fstatat(descriptor, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+        }
+        if (isFolder) {
+            subfolderNames.append(QByteArray(name));
+            subfolderPaths.append(child);
+        }
+        found.append(std::move(child));
+    }
+    ::closedir(folder);
+    for (qsizetype i = 0; i < subfolderNames.size(); ++i)
+        collectBelow(bytes + '/' + subfolderNames.at(i), subfolderPaths.at(i), found, false);
+}
+
+#endif
+
+} // namespace
+
 QStringList collectInputs(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    const QFileInfo info(path);
+    const NativeFiles::Kind kind = NativeFiles::kindOf(path);
     // A dangling link still names an entry; anything else missing is skipped silently.
-    if (!info.exists() && !info.isSymLink())
+    if (kind == NativeFiles::Kind::Missing && !NativeFiles::isSymLink(path))
         return {};
-    if (!info.isDir())
+    if (kind != NativeFiles::Kind::Folder)
         return {path};
+    const QString folder = NativeFiles::absolutePath(path);
     // A whole drive or the file system's root is never searched, as a dropped drive adds nothing.
-    if (QDir(info.absoluteFilePath()).isRoot())
+    if (QDir(folder).isRoot())
         return {};
 
     QStringList found;
-    QDirIterator it(QDir::cleanPath(info.absoluteFilePath()),
-                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+#ifdef Q_OS_UNIX
+    collectBelow(FileNames::encodeFileName(folder), folder, found, true);
+#else
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         found.append(QDir::toNativeSeparators(it.next()));
+#endif
     return found;
 }

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #endif
 
+#include "core/file_names.h"
 #include "platform/encoder_lookup.h"
+#include "platform/native_files.h"
 #include "platform/qprocess_runner.h"
 
 LocalBatchPlatform::LocalBatchPlatform(QString programDir)
@@ -29,7 +31,7 @@ EncoderProgram LocalBatchPlatform::findEncoder()
 
 bool LocalBatchPlatform::makePath(const QString &folder)
 {
-    return !folder.isEmpty() && QDir().mkpath(folder);
+    return NativeFiles::makePath(folder);
 }
 
 QString LocalBatchPlatform::makePathError(const QString &folder)
@@ -62,24 +64,29 @@ bool LocalBatchPlatform::isDiskFull(const QString &path)
 
 bool LocalBatchPlatform::isFile(const QString &path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return NativeFiles::kindOf(path) == NativeFiles::Kind::File;
 }
 
 bool LocalBatchPlatform::removeFile(const QString &path)
 {
-    return !path.isEmpty() && QFile::remove(path);
+    return NativeFiles::removeFile(path);
 }
 
 QString LocalBatchPlatform::canonicalPath(const QString &path)
 {
-    return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+    return NativeFiles::canonicalPath(path);
+}
+
+QString LocalBatchPlatform::processPath(const QString &path)
+{
+    return m_links.linkFor(path);
 }
 
 QString LocalBatchPlatform::fileIdentity(const QString &path)
 {
 #ifdef Q_OS_UNIX
     struct stat status;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (path.isEmpty() || ::stat(FileNames::encodeFileName(path).constData(), &status) != 0)
         return QString();
     return QString::number(quint64(status.st_dev)) + u':' + QString::number(quint64(status.st_ino));
 #else
@@ -97,7 +104,7 @@ FileStamp LocalBatchPlatform::fileStamp(const QString &path)
     struct stat status
     {
     };
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::stat(FileNames::encodeFileName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return stamp;
     stamp.exists = true;
     stamp.size = qint64(status.st_size);

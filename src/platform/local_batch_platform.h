@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/batch_platform.h"
+#include "platform/process_links.h"
 
 /// The batch's platform on this system: QProcess runs, the encoder lookup from the program's
-/// folder, and the local file system.
+/// folder, and the local file system, every path reached by its exact bytes.
 class LocalBatchPlatform : public BatchPlatform
 {
 public:
@@ -19,7 +20,9 @@ public:
     QString canonicalPath(const QString &path) override;
     QString fileIdentity(const QString &path) override;
     FileStamp fileStamp(const QString &path) override;
+    QString processPath(const QString &path) override;
 
 private:
     QString m_programDir;
+    ProcessLinks m_links;
 };

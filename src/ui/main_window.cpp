@@ -10,6 +10,7 @@
 
 #include "core/batch_driver.h"
 #include "core/error_sink.h"
+#include "core/file_names.h"
 #include "core/path_rules.h"
 #include "core/preset_rows.h"
 #include "core/settings_file.h"
@@ -33,6 +34,18 @@ namespace {
 /// Host of the maker's information page.
 constexpr auto InfoHost = u"www.tevaro.example";
 
+QString localPath(const QUrl &url)
+{
+#ifdef Q_OS_UNIX
+    // The path's own bytes, percent-decoded here: toLocalFile() turns bytes that are not UTF-8
+    // into U+FFFD and so names another file.
+    if (url.host().isEmpty())
+        return FileNames::decodeFileName(
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+#endif
+    return QDir::toNativeSeparators(url.toLocalFile());
+}
+
 QStringList localPaths(const QMimeData *mime)
 {
     QStringList paths;
@@ -40,9 +53,19 @@ QStringList localPaths(const QMimeData *mime)
         return paths;
     for (const QUrl &url : mime->urls()) {
         if (url.isLocalFile())
-            paths.append(QDir::toNativeSeparators(url.toLocalFile()));
+            paths.append(localPath(url));
     }
     return paths;
+}
+
+// What the list shows: names whose bytes are not text in their readable form.
+QStringList readableNames(const QStringList &paths)
+{
+    QStringList names;
+    names.reserve(paths.size());
+    for (const QString &path : paths)
+        names.append(FileNames::readableFileName(path));
+    return names;
 }
 
 } // namespace
@@ -214,16 +237,16 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::addInputItem(const QString &path)
 {
     const QStringList found = collectInputs(path);
-    m_inputRows->addTexts(found);
+    m_inputRows->addTexts(readableNames(found));
     if (found.size() == 1) {
         const qsizetype index = m_inputs.add(found.first());
-        m_inputList->insertItem(int(index), found.first());
+        m_inputList->insertItem(int(index), FileNames::readableFileName(found.first()));
     } else if (!found.isEmpty()) {
         m_inputs.addMany(found);
         // One rebuild is far cheaper than thousands of sorted insertions into the view.
         m_inputList->setUpdatesEnabled(false);
         m_inputList->clear();
-        m_inputList->addItems(m_inputs.paths());
+        m_inputList->addItems(readableNames(m_inputs.paths()));
         m_inputList->setUpdatesEnabled(true);
     }
     updateInputState();

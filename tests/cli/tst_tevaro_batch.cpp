@@ -14,6 +14,7 @@
 #include "platform/encoder_lookup.h"
 #include "platform/input_expansion.h"
 #include "platform/local_batch_platform.h"
+#include "support/odd_names.h"
 #include "support/small_disk.h"
 
 using namespace Qt::StringLiterals;
@@ -38,6 +39,8 @@ private slots:
     void signalStopsRealRunAndDeletesPartialOutput();
     void commandsReproduceTheBatch();
     void hostileNamesConvert();
+    void oddNamesConvert();
+    void oddNameThatCannotConvertIsNamed();
     void neverWritesTheSettingsFile();
     void hostileOutputFolders_data();
     void hostileOutputFolders();
@@ -86,6 +89,7 @@ public:
     QString exe() const { return m_dir.filePath(u"tevaro-batch"_s); }
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QProcessEnvironment &environment() { return m_environment; }
+    const QProcessEnvironment &environment() const { return m_environment; }
 
     void start(QProcess &process, const QStringList &arguments) const
     {
@@ -458,6 +462,125 @@ void TestTevaroBatch::hostileNamesConvert()
     QCOMPARE(aviFiles(out), expected);
     for (const QString &name : expected)
         QVERIFY2(QFileInfo(out + u'/' + name).size() > 1000, qPrintable(name));
+}
+
+namespace {
+
+// A tiny clip made by the encoder; empty when it could not be made.
+QByteArray tinyClip(const QString &ffmpeg, const QString &folder)
+{
+    const QString clip = folder + u"/clip.mp4"_s;
+    QProcess make;
+    make.start(ffmpeg, {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                        u"testsrc=size=160x120:rate=10:duration=1"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                        u"sine=duration=1"_s, u"-shortest"_s, clip});
+    if (!make.waitForFinished(60000) || make.exitCode() != 0)
+        return {};
+    return readFile(clip);
+}
+
+// A shell word that printf turns back into exactly these bytes.
+QString printfWord(const QByteArray &bytes)
+{
+    QString escaped;
+    for (const char byte : bytes)
+        escaped += u"\\%1"_s.arg(uint(uchar(byte)), 3, 8, QChar(u'0'));
+    return u"\"$(printf '"_s + escaped + u"')\""_s;
+}
+
+// Runs the program with arguments of the bytes the paths stand for, through a shell: a process
+// started by Qt could not carry them.
+Result runWithBytes(const Program &program, const QStringList &arguments)
+{
+    QString script = u"exec \"$0\""_s;
+    for (const QString &argument : arguments)
+        script += u' ' + printfWord(FileNames::encodeFileName(argument));
+    QProcess shell;
+    shell.setProcessEnvironment(program.environment());
+    shell.setStandardInputFile(QProcess::nullDevice());
+    shell.start(u"sh"_s, {u"-c"_s, script, program.exe()});
+    Result result;
+    if (!shell.waitForFinished(240000))
+        return result;
+    result.exitCode = shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
+    result.out = shell.readAllStandardOutput();
+    result.err = QString::fromUtf8(shell.readAllStandardError());
+    return result;
+}
+
+} // namespace
+
+// Names that are not valid UTF-8, from a folder's search and as arguments of their own bytes,
+// convert to outputs with readable names; the printed commands, run by a shell, do the same.
+void TestTevaroBatch::oddNamesConvert()
+{
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg is missing");
+    Program program(false);
+    QTemporaryDir media;
+    const QByteArray clip = tinyClip(m_ffmpeg, media.path());
+    QVERIFY(!clip.isEmpty());
+    const QString in = media.filePath(u"in"_s);
+    QVERIFY(QDir().mkpath(in));
+    const QStringList inputs{oddPath(in, ShiftJisName), oddPath(in, InvalidName)};
+    for (const QString &input : inputs)
+        QVERIFY(writeExact(input, clip));
+    const QStringList expected{u"a\\xFF.avi"_s, u"標準.avi"_s};
+
+    const QString byFolder = media.filePath(u"folder"_s);
+    const Result searched = program.run({u"-o"_s, byFolder, in});
+    QVERIFY2(searched.exitCode == 0, qPrintable(searched.err));
+    QCOMPARE(aviFiles(byFolder), expected);
+    QVERIFY2(searched.err.contains(u"標準.mp4 -> 標準.avi"_s), qPrintable(searched.err));
+    for (const QString &name : expected) {
+        const QByteArray avi = readFile(byFolder + u'/' + name);
+        QVERIFY2(avi.size() > 1000 && avi.startsWith("RIFF") && avi.mid(8, 4) == "AVI ", qPrintable(name));
+    }
+
+    // Arguments handed over as bytes, the way a shell passes them on.
+    const QString byArguments = media.filePath(u"arguments"_s);
+    const Result named = runWithBytes(program, QStringList{u"-q"_s, u"-o"_s, byArguments} + inputs);
+    QVERIFY2(named.exitCode == 0, qPrintable(named.err));
+    QCOMPARE(aviFiles(byArguments), expected);
+
+    // The dry run prints the files' own bytes.
+    const Result dry = program.run({u"--dry-run"_s, u"-o"_s, byFolder, in});
+    QCOMPARE(dry.exitCode, 0);
+    for (const QString &input : inputs)
+        QVERIFY(dry.out.contains(QByteArray('"' + FileNames::encodeFileName(input) + '"')));
+
+    const QString byShell = media.filePath(u"shell"_s);
+    const Result commands = program.run({u"--commands"_s, u"-o"_s, byShell, in});
+    QCOMPARE(commands.exitCode, 0);
+    const QString script = media.filePath(u"commands.sh"_s);
+    writeFile(script, commands.out);
+    QProcess run;
+    run.start(u"sh"_s, {script});
+    QVERIFY(run.waitForFinished(120000));
+    QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
+    QCOMPARE(aviFiles(byShell), expected);
+    for (const QString &name : expected) {
+        QCOMPARE(readFile(byShell + u'/' + name), readFile(byFolder + u'/' + name));
+        QCOMPARE(readFile(byArguments + u'/' + name), readFile(byFolder + u'/' + name));
+    }
+    for (const QString &input : inputs)
+        QCOMPARE(readExact(input), clip);
+}
+
+// What the encoder refuses is named readably at the end, and left as it was.
+void TestTevaroBatch::oddNameThatCannotConvertIsNamed()
+{
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg is missing");
+    Program program(false);
+    QTemporaryDir media;
+    const QString input = oddPath(media.path(), ShiftJisName);
+    QVERIFY(writeExact(input, "not a video"));
+    const Result result = runWithBytes(program, {u"-q"_s, u"-o"_s, media.filePath(u"out"_s), input});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(u"失敗 1"_s) && result.err.contains(u"\n標準.mp4: "_s),
+             qPrintable(result.err));
+    QCOMPARE(readExact(input), "not a video"_ba);
 }
 
 void TestTevaroBatch::neverWritesTheSettingsFile()

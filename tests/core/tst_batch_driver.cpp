@@ -5,6 +5,7 @@
 
 #include "core/batch_driver.h"
 #include "core/encoder_command.h"
+#include "core/file_names.h"
 #include "core/process_runner.h"
 #include "support/fake_batch_platform.h"
 #include "support/recording_view.h"
@@ -455,6 +456,37 @@ private slots:
                  u"e.mp4: エンコーダーが終了コード 3 で終了しました\n"
                  u"f.mp4: エンコーダーが異常終了しました (SIGKILL)。最後のエラー: "
                  u"[mjpeg @ 0x1] Past duration 0.99 too large"_s);
+    }
+
+    // A name whose bytes a process argument cannot carry reaches both runs by the platform's
+    // stand-in; the window and the report name it readably.
+    void oddBytesReachTheRunsByTheirStandIns()
+    {
+        const QString input = FileNames::decodeFileName("/in/\x95\x57\x8F\x80.mp4");
+        const QString output = u"/out/標準.avi"_s;
+        m_platform->processPaths = {{input, u"/links/1/標準.mp4"_s},
+                                    {output, u"/links/2/out/標準.avi"_s},
+                                    {Thumbnail, u"/links/3/pd/_thumb.jpg"_s}};
+        const EncodeSettings settings = settingsFor(u"/out"_s);
+        QVERIFY(m_driver->start({input}, settings, *m_view));
+
+        QCOMPARE(
+            m_platform->thumbnailRun()->arguments,
+            EncoderCommand::buildThumbnailArguments(u"/links/1/標準.mp4"_s, u"/links/3/pd/_thumb.jpg"_s));
+        QCOMPARE(m_platform->encoderRun()->arguments,
+                 EncoderCommand::buildEncodeArguments(settings, u"/links/1/標準.mp4"_s,
+                                                      u"/links/2/out/標準.avi"_s));
+        QVERIFY(m_view->log.contains(u"names 標準.mp4 -> 標準.avi"_s));
+        // The size poll and the file checks go by the path itself.
+        QCOMPARE(m_driver->inputPath(), input);
+        QCOMPARE(m_driver->outputPath(), output);
+
+        m_platform->thumbnailRun()->finish();
+        m_platform->encoderRun()->tail = u"/links/1/標準.mp4: Invalid data found when processing input"_s;
+        m_platform->encoderRun()->finish(1);
+        QCOMPARE(m_view->messages,
+                 QStringList{u"次のファイルは変換できませんでした。\n"
+                             u"標準.mp4: /in/標準.mp4: Invalid data found when processing input"_s});
     }
 
     void progressLinesAreNoReasons_data()

@@ -4,6 +4,7 @@
 
 #include "core/batch_plan.h"
 #include "core/batch_platform.h"
+#include "core/file_names.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +77,14 @@ private slots:
         QTest::newRow("windows input spelt otherwise is still the output")
             << PathStyle::Windows << QStringList{u"d:\\OUT\\Clip.avi"_s}
             << QStringList{u"D:\\out\\Clip.avi"_s} << QStringList{u"d:\\OUT\\Clip.avi"_s};
+        QTest::newRow("odd bytes give readable names, numbered like any other")
+            << posix
+            << QStringList{FileNames::decodeFileName("/v/\x95\x57\x8F\x80.mp4"), u"/w/標準.mov"_s,
+                           FileNames::decodeFileName("/v/a\xFF.mp4"),
+                           FileNames::decodeFileName("/w/a\xFF.mkv")}
+            << QStringList{u"/out/標準.avi"_s, u"/out/標準 (2).avi"_s, u"/out/a\\xFF.avi"_s,
+                           u"/out/a\\xFF (2).avi"_s}
+            << QStringList{};
         QTest::newRow("posix names differing in case are different files")
             << posix << QStringList{u"/v/Clip.mp4"_s, u"/w/clip.mp4"_s}
             << QStringList{u"/out/Clip.avi"_s, u"/out/clip.avi"_s} << QStringList{};

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "core/file_names.h"
 #include "core/input_list.h"
 
 using namespace Qt::StringLiterals;
@@ -58,6 +59,37 @@ private slots:
         QCOMPARE(merged.paths(), single.paths());
         QVERIFY(sortedIgnoringCase(merged.paths()));
         QCOMPARE(merged.size(), existing.size() + batch.size());
+    }
+
+    // Names whose bytes are not UTF-8 take the place their readable form gives them, one by one
+    // and many at once.
+    void oddNamesSortAsTheyRead()
+    {
+        const QStringList paths{u"/v/標準B.mp4"_s,
+                                FileNames::decodeFileName("/v/\x95\x57\x8F\x80"
+                                                          "a.mp4"),
+                                FileNames::decodeFileName("/v/A\xFF.mp4"),
+                                u"/v/a\\xFE.mp4"_s,
+                                u"/v/b.mp4"_s,
+                                u"/v/動画.mp4"_s,
+                                u"/v/z.mp4"_s,
+                                u"/v/標準c.mp4"_s};
+        const QStringList expected{u"/v/a\\xFE.mp4"_s,
+                                   FileNames::decodeFileName("/v/A\xFF.mp4"),
+                                   u"/v/b.mp4"_s,
+                                   u"/v/z.mp4"_s,
+                                   u"/v/動画.mp4"_s,
+                                   FileNames::decodeFileName("/v/\x95\x57\x8F\x80"
+                                                             "a.mp4"),
+                                   u"/v/標準B.mp4"_s,
+                                   u"/v/標準c.mp4"_s};
+        InputList single;
+        for (const QString &path : paths)
+            single.add(path);
+        QCOMPARE(single.paths(), expected);
+        InputList many;
+        many.addMany(paths);
+        QCOMPARE(many.paths(), expected);
     }
 
     void clearEmpties()

@@ -8,6 +8,7 @@
 
 #include "core/batch_driver.h"
 #include "platform/local_batch_platform.h"
+#include "support/odd_names.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/palette.h"
 
@@ -192,6 +193,30 @@ private slots:
         QVERIFY(!m_window->isVisible());
         for (const QString &name : {u"first.avi"_s, u"second.avi"_s})
             QCOMPARE(streams(out + u'/' + name), (QStringList{expectedVideo, expectedAudio}));
+    }
+
+    // Names that are not valid UTF-8 reach both runs of each item (the pictures show) and give
+    // outputs with readable names; the inputs stay byte for byte.
+    void oddNamesConvert()
+    {
+        const QByteArray clip = readExact(m_clip);
+        const QString folder = m_work->filePath(u"in"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList inputs{oddPath(folder, ShiftJisName), oddPath(folder, InvalidName)};
+        for (const QString &input : inputs)
+            QVERIFY(writeExact(input, clip));
+        const QString out = m_work->filePath(u"out"_s);
+        QVERIFY(runBatch(inputs, settings(out)));
+
+        QVERIFY2(m_view->messages.isEmpty(), qPrintable(m_view->messages.join(u'\n')));
+        QCOMPARE(m_view->pictures, 2);
+        QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({u"a\\xFF.avi"_s, u"標準.avi"_s}));
+        for (const QString &name : {u"a\\xFF.avi"_s, u"標準.avi"_s})
+            QCOMPARE(streams(out + u'/' + name),
+                     QStringList({u"codec_name=mjpeg|width=640|height=480|r_frame_rate=10/1"_s,
+                                  u"codec_name=pcm_s16le|sample_rate=24000|r_frame_rate=0/0"_s}));
+        for (const QString &input : inputs)
+            QCOMPARE(readExact(input), clip);
     }
 
     // The cancel button ends the run under way; its output goes and the next input converts.

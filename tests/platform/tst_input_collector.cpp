@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -7,6 +8,7 @@
 
 #include "platform/input_collector.h"
 #include "support/file_bytes.h"
+#include "support/odd_names.h"
 
 using namespace Qt::StringLiterals;
 
@@ -75,6 +77,29 @@ private slots:
         // The link is listed, but not followed into the folder it names.
         QCOMPARE(found, QStringList({dir.path() + u"/a"_s, dir.path() + u"/a/clip.mp4"_s,
                                      dir.path() + u"/a/loop"_s}));
+    }
+
+    // Names that are not valid UTF-8 are files like any other: found by a folder's search, and
+    // named alone, by their exact bytes.
+    void oddNamesAreListed()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        const QString folder = oddPath(root, ShiftJisFolder);
+        QCOMPARE(::mkdir(FileNames::encodeFileName(folder).constData(), 0700), 0);
+        QVERIFY(writeExact(oddPath(root, ShiftJisName), {}));
+        QVERIFY(writeExact(oddPath(root, InvalidName), {}));
+        QVERIFY(writeExact(oddPath(folder, ShiftJisName), {}));
+        QVERIFY(touch(root + u"/ok.mp4"_s));
+
+        QStringList found = collectInputs(root);
+        found.sort();
+        QStringList expected{oddPath(root, ShiftJisName), oddPath(root, InvalidName), folder,
+                             oddPath(folder, ShiftJisName), root + u"/ok.mp4"_s};
+        expected.sort();
+        QCOMPARE(found, expected);
+        QCOMPARE(collectInputs(oddPath(root, InvalidName)), QStringList{oddPath(root, InvalidName)});
+        QCOMPARE(collectInputs(folder), QStringList{oddPath(folder, ShiftJisName)});
     }
 
     void unreadableFolderIsSkipped()

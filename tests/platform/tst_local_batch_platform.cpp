@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -8,6 +9,8 @@
 #include "platform/encoder_lookup.h"
 #include "platform/file_size.h"
 #include "platform/local_batch_platform.h"
+#include "support/file_bytes.h"
+#include "support/odd_names.h"
 
 using namespace Qt::StringLiterals;
 
@@ -169,6 +172,76 @@ private slots:
         QVERIFY(!QFile::exists(file));
         QVERIFY(!platform.removeFile(file));
         QVERIFY(!platform.removeFile(nested));
+    }
+
+    // Every file operation reaches a name that is not valid UTF-8 by its bytes; Qt's own file
+    // classes would look for a name with U+FFFD in it.
+    void oddNamesReachTheirFiles()
+    {
+        QTemporaryDir dir;
+        LocalBatchPlatform platform(dir.path());
+        const QString folder = oddPath(dir.path(), ShiftJisFolder);
+        QVERIFY(platform.makePath(folder + u"/sub"_s));
+        const QString file = oddPath(folder, ShiftJisName);
+        QVERIFY(writeExact(file, "12345"));
+
+        QVERIFY(platform.isFile(file));
+        QVERIFY(!platform.isFile(folder));
+        QCOMPARE(FileSize::of(file), qint64(5));
+        const FileStamp stamp = platform.fileStamp(file);
+        QVERIFY(stamp.exists);
+        QCOMPARE(stamp.size, qint64(5));
+        QVERIFY(!platform.fileIdentity(file).isEmpty());
+        QCOMPARE(platform.fileIdentity(folder + u"/sub/../"_s + FileNames::decodeFileName(ShiftJisName)),
+                 platform.fileIdentity(file));
+        const QString canonicalDir = QFileInfo(dir.path()).canonicalFilePath();
+        QCOMPARE(platform.canonicalPath(folder + u"/sub/../"_s + FileNames::decodeFileName(ShiftJisName)),
+                 oddPath(oddPath(canonicalDir, ShiftJisFolder), ShiftJisName));
+
+        QVERIFY(platform.removeFile(file));
+        QVERIFY(!platform.isFile(file));
+        QVERIFY(!platform.fileStamp(file).exists);
+        QCOMPARE(FileSize::of(file), qint64(-1));
+    }
+
+    // A process is handed a readable link to such a name, made once, in a private folder, and
+    // gone with the platform; what it names stays.
+    void processPathIsAReadableLinkToTheSameFile()
+    {
+        QTemporaryDir dir;
+        const QString file = oddPath(dir.path(), ShiftJisName);
+        QVERIFY(writeExact(file, "content"));
+        const QString folder = oddPath(dir.path(), ShiftJisFolder);
+        QVERIFY(QDir().mkpath(dir.filePath(u"plain"_s)));
+        QCOMPARE(::mkdir(FileNames::encodeFileName(folder).constData(), 0700), 0);
+        const QString output = folder + u"/x.avi"_s;
+        const QString plain = dir.filePath(u"plain/clip.mp4"_s);
+        QString link;
+        QString outputLink;
+        {
+            LocalBatchPlatform platform(dir.path());
+            QCOMPARE(platform.processPath(plain), plain);
+            link = platform.processPath(file);
+            QCOMPARE(QFileInfo(link).fileName(), u"標準.mp4"_s);
+            QVERIFY(!FileNames::hasEscapedBytes(link));
+            QCOMPARE(readBytes(link), "content"_ba);
+            QCOMPARE(platform.processPath(file), link);
+            struct stat status;
+            QCOMPARE(::stat(QFile::encodeName(QFileInfo(QFileInfo(link).path()).path()).constData(), &status),
+                     0);
+            QCOMPARE(status.st_mode & 0777, mode_t(0700));
+
+            // An output in a folder of such a name is written through a link to the folder.
+            outputLink = platform.processPath(output);
+            QVERIFY(outputLink.endsWith(u"/動画/x.avi"_s));
+            QVERIFY(writeBytes(outputLink, "written"));
+            QCOMPARE(readExact(output), "written"_ba);
+        }
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QVERIFY(!QFileInfo::exists(QFileInfo(QFileInfo(link).path()).path()));
+        QVERIFY(!QFileInfo(outputLink).dir().exists());
+        QCOMPARE(readExact(file), "content"_ba);
+        QCOMPARE(readExact(output), "written"_ba);
     }
 
     void fileIdentityFollowsTheFileNotTheName()

@@ -95,6 +95,7 @@ public:
         return !stuck.contains(path) && files.remove(path);
     }
     QString canonicalPath(const QString &path) override { return files.contains(path) ? path : QString(); }
+    QString processPath(const QString &path) override { return processPaths.value(path, path); }
     FileStamp fileStamp(const QString &path) override
     {
         FileStamp stamp;
@@ -150,5 +151,6 @@ public:
     QSet<QString> stuck; // files that cannot be removed
     QStringList madePaths;
     QStringList removed;
+    QHash<QString, QString> processPaths; // path -> what a process is handed instead
     QList<QPointer<FakeRunner>> runners;
 };

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -6,6 +8,7 @@
 #include "platform/input_expansion.h"
 #include "support/fake_batch.h"
 #include "support/file_bytes.h"
+#include "support/odd_names.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
 #include "ui/main_window.h"
@@ -20,6 +23,7 @@ class TestInputExpansion : public QObject
 private slots:
     void sameListAsTheWindow_data();
     void sameListAsTheWindow();
+    void oddNamesListedAlike();
 };
 
 void TestInputExpansion::sameListAsTheWindow_data()
@@ -64,6 +68,32 @@ void TestInputExpansion::sameListAsTheWindow()
     QVERIFY(errors.messages.isEmpty());
     QVERIFY(!listed.isEmpty());
     QCOMPARE(expanded, listed);
+}
+
+// Arguments that are not valid UTF-8, a file and a folder, give the same entries by their bytes.
+void TestInputExpansion::oddNamesListedAlike()
+{
+    QTemporaryDir media;
+    const QString folder = oddPath(media.path(), ShiftJisFolder);
+    QVERIFY(QDir().mkpath(media.filePath(u"plain"_s)));
+    QCOMPARE(::mkdir(FileNames::encodeFileName(folder).constData(), 0700), 0);
+    for (const QString &path : {oddPath(media.path(), ShiftJisName), oddPath(folder, InvalidName),
+                                oddPath(media.filePath(u"plain"_s), ShiftJisName)})
+        QVERIFY(writeExact(path, {}));
+    const QStringList arguments{oddPath(media.path(), ShiftJisName), folder, media.filePath(u"plain"_s)};
+
+    ProgramFolder program;
+    RecordingErrorSink errors;
+    RecordingLauncher launcher;
+    FakeBatch batch;
+    MainWindow window(program.context(arguments), errors, launcher, batch.driver);
+    window.runFirstActivation();
+
+    // Escaped bytes sort after every letter.
+    const QStringList expected{oddPath(media.filePath(u"plain"_s), ShiftJisName),
+                               oddPath(folder, InvalidName), oddPath(media.path(), ShiftJisName)};
+    QCOMPARE(window.inputs().paths(), expected);
+    QCOMPARE(expandInputs(arguments), expected);
 }
 
 QTEST_MAIN(TestInputExpansion)

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -17,6 +19,7 @@
 #include "support/fake_batch.h"
 #include "support/file_bytes.h"
 #include "support/listed_inputs.h"
+#include "support/odd_names.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
 #include "support/small_disk.h"
@@ -202,6 +205,39 @@ private slots:
         QVERIFY(window.inputs().isEmpty());
         QVERIFY(hint->isVisible());
         QVERIFY(!start->isEnabled());
+    }
+
+    // A file manager sends such names percent-encoded byte by byte; the list shows them readably
+    // and keeps their bytes for the batch.
+    void dropOfOddNamesListsThemReadably()
+    {
+        ProgramFolder folder;
+        QTemporaryDir media;
+        const QByteArray root = QFile::encodeName(media.path()) + '/';
+        const QByteArray inFolder = ShiftJisFolder + '/' + ShiftJisName;
+        QCOMPARE(::mkdir(QByteArray(root + ShiftJisFolder).constData(), 0700), 0);
+        for (const QByteArray &name : {ShiftJisName, InvalidName, inFolder})
+            QVERIFY(writeExact(FileNames::decodeFileName(QByteArray(root + name)), {}));
+        QList<QUrl> urls;
+        for (const QByteArray &name : {ShiftJisName, InvalidName, ShiftJisFolder})
+            urls.append(QUrl::fromEncoded("file://" + QByteArray(root + name).toPercentEncoding("/")));
+
+        RecordingErrorSink errors;
+        RecordingLauncher launcher;
+        FakeBatch batch;
+        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        dropAt(&window, centreOf(&window, window.findChild<QListWidget *>(u"ListBox1"_s)), urls);
+
+        const QString path = media.path();
+        QCOMPARE(listed(window),
+                 QStringList({path + u"/a\\xFF.mp4"_s, path + u"/動画/標準.mp4"_s, path + u"/標準.mp4"_s}));
+        QList<QByteArray> bytes;
+        for (const QString &input : window.inputs().paths())
+            bytes.append(FileNames::encodeFileName(input));
+        QCOMPARE(bytes, QList<QByteArray>({root + InvalidName, root + inFolder, root + ShiftJisName}));
+        QVERIFY(errors.messages.isEmpty());
     }
 
     void everyRowShowsItsWholePath()
