@@ -11,6 +11,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Whether cleanPath() would give the POSIX path back unchanged: no empty, "." or ".." part and
+// no separator at the end. Most paths are, and a batch makes a key for every one.
+bool isCleanPosixPath(QStringView path)
+{
+    if (path.isEmpty() || (path.size() > 1 && path.endsWith(u'/')))
+        return false;
+    qsizetype start = path.startsWith(u'/') ? 1 : 0;
+    while (start < path.size()) {
+        qsizetype end = path.indexOf(u'/', start);
+        if (end < 0)
+            end = path.size();
+        const QStringView part = path.sliced(start, end - start);
+        if (part.isEmpty() || part == u"." || part == u"..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // Two spellings of one path give one key.
 QString pathKey(const QString &path, PathStyle style)
 {
@@ -19,43 +38,55 @@ QString pathKey(const QString &path, PathStyle style)
         slashed.replace(u'\\', u'/');
         return QDir::cleanPath(slashed).toCaseFolded();
     }
-    return QDir::cleanPath(path);
+    return isCleanPosixPath(path) ? path : QDir::cleanPath(path);
 }
 
 class PathIdentity
 {
 public:
-    PathIdentity(PathStyle style, BatchPlatform &platform)
+    PathIdentity(PathStyle style, BatchPlatform &platform, const QString &outputFolder)
         : m_style(style)
         , m_platform(platform)
+        // In a folder that does not exist yet no output is any file; a large batch into a new
+        // folder then asks the disk nothing about its outputs.
+        , m_outputsMayExist(!platform.hasFileIdentities() || !platform.fileIdentity(outputFolder).isEmpty())
     {}
+
+    bool outputsMayExist() const { return m_outputsMayExist; }
 
     QString textKey(const QString &path) const { return pathKey(path, m_style); }
 
-    // The keys an existing file is known by: its canonical path, and its device and inode, which
-    // also match a hard link or a spelling the canonical path keeps (a case-insensitive disk).
-    // None when nothing exists at path.
+    // The keys an existing file is known by: its device and inode, which match every name it is
+    // reached by (hard links, links, another spelling on a case-insensitive disk); where the
+    // system has no such notion, its canonical path. None when nothing exists at path.
     QStringList fileKeys(const QString &path) const
     {
-        QStringList keys;
-        const QString canonical = m_platform.canonicalPath(path);
-        if (!canonical.isEmpty())
-            keys.append(u"path:"_s + pathKey(canonical, m_style));
         const QString identity = m_platform.fileIdentity(path);
         if (!identity.isEmpty())
-            keys.append(u"file:"_s + identity);
-        return keys;
+            return {u"file:"_s + identity};
+        if (m_platform.hasFileIdentities())
+            return {};
+        const QString canonical = m_platform.canonicalPath(path);
+        if (!canonical.isEmpty())
+            return {u"path:"_s + pathKey(canonical, m_style)};
+        return {};
     }
 
-    bool same(const QString &a, const QString &b) const
+    // The keys of a path in the output folder.
+    QStringList outputKeys(const QString &output) const
     {
-        if (textKey(a) == textKey(b))
+        return m_outputsMayExist ? fileKeys(output) : QStringList();
+    }
+
+    bool sameAsOutput(const QString &output, const QString &path) const
+    {
+        if (textKey(output) == textKey(path))
             return true;
-        const QStringList keysOfA = fileKeys(a);
-        if (keysOfA.isEmpty())
+        const QStringList keysOfOutput = outputKeys(output);
+        if (keysOfOutput.isEmpty())
             return false;
-        for (const QString &key : fileKeys(b)) {
-            if (keysOfA.contains(key))
+        for (const QString &key : fileKeys(path)) {
+            if (keysOfOutput.contains(key))
                 return true;
         }
         return false;
@@ -64,6 +95,7 @@ public:
 private:
     PathStyle m_style;
     BatchPlatform &m_platform;
+    bool m_outputsMayExist;
 };
 
 QString numbered(const QString &aviPath, int number)
@@ -77,44 +109,66 @@ QString numbered(const QString &aviPath, int number)
 QList<BatchItem> planBatch(const QStringList &inputs, const QString &outputFolder, PathStyle style,
                            BatchPlatform &platform)
 {
-    const PathIdentity identity(style, platform);
+    const PathIdentity identity(style, platform, outputFolder);
     QSet<QString> inputTextKeys;
+    QSet<QString> repeatedInputs;
     QSet<QString> inputFileKeys;
+    inputTextKeys.reserve(inputs.size());
     for (const QString &input : inputs) {
-        inputTextKeys.insert(identity.textKey(input));
-        for (const QString &key : identity.fileKeys(input))
-            inputFileKeys.insert(key);
+        const QString key = identity.textKey(input);
+        if (inputTextKeys.contains(key))
+            repeatedInputs.insert(key);
+        else
+            inputTextKeys.insert(key);
+        if (identity.outputsMayExist()) {
+            for (const QString &fileKey : identity.fileKeys(input))
+                inputFileKeys.insert(fileKey);
+        }
     }
-    const auto isInput = [&](const QString &path) {
-        if (inputTextKeys.contains(identity.textKey(path)))
+    const auto isInput = [&](const QString &output) {
+        if (inputTextKeys.contains(identity.textKey(output)))
             return true;
-        for (const QString &key : identity.fileKeys(path)) {
+        for (const QString &key : identity.outputKeys(output)) {
             if (inputFileKeys.contains(key))
                 return true;
         }
         return false;
     };
 
-    QHash<QString, QString> ownerOfOutput; // output key -> key of the input writing it
+    QSet<QString> takenOutputs;
+    takenOutputs.reserve(inputs.size());
+    QHash<QString, QString> outputOfInput;  // key of an input listed more than once -> its output
+    QHash<QString, int> firstUntriedNumber; // base output key -> the first number not known taken
     QList<BatchItem> items;
     items.reserve(inputs.size());
     for (const QString &input : inputs) {
         const QString base = EncoderCommand::buildOutputPath(outputFolder, input, style);
-        if (identity.same(base, input)) {
+        if (identity.sameAsOutput(base, input)) {
             items.append({input, base, true});
             continue;
         }
+        // The same input listed twice writes one output.
         const QString inputKey = identity.textKey(input);
-        QString candidate = base;
-        for (int number = 2;; ++number) {
+        if (const auto planned = outputOfInput.constFind(inputKey); planned != outputOfInput.constEnd()) {
+            items.append({input, *planned, false});
+            continue;
+        }
+        // A name once taken stays taken, so the search for a free number goes on where the last
+        // one for this name stopped: many inputs of one name cost no more than one each.
+        const QString baseKey = identity.textKey(base);
+        int number = firstUntriedNumber.value(baseKey, 1);
+        QString candidate;
+        for (;; ++number) {
+            candidate = number == 1 ? base : numbered(base, number);
             const QString key = identity.textKey(candidate);
-            const auto owner = ownerOfOutput.constFind(key);
-            if (owner != ownerOfOutput.constEnd() ? *owner == inputKey : !isInput(candidate)) {
-                ownerOfOutput.insert(key, inputKey);
+            if (!takenOutputs.contains(key) && !isInput(candidate)) {
+                takenOutputs.insert(key);
                 break;
             }
-            candidate = numbered(base, number);
         }
+        firstUntriedNumber.insert(baseKey, number + 1);
+        if (repeatedInputs.contains(inputKey))
+            outputOfInput.insert(inputKey, candidate);
         items.append({input, candidate, false});
     }
     return items;

@@ -68,6 +68,8 @@ public:
         Q_UNUSED(path);
         return QString();
     }
+    /// Whether fileIdentity() names every existing file; then an empty one means nothing is there.
+    virtual bool hasFileIdentities() const { return false; }
     /// A spelling of path that a process can be handed as an argument and that names the same
     /// file (a path whose bytes are not valid UTF-8 cannot cross the process start as it is).
     /// The default is path itself.

@@ -41,7 +41,7 @@ QString LocalBatchPlatform::makePathError(const QString &folder)
     // that the parent failed.
     QString path = QDir::cleanPath(QDir(folder).absolutePath());
     for (;;) {
-        if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+        if (::mkdir(FileNames::encodeFileName(path).constData(), 0777) == 0)
             return QString();
         const int error = errno == EEXIST && !QFileInfo(path).isDir() ? ENOTDIR : errno;
         const QString parent = QFileInfo(path).path();
@@ -92,6 +92,15 @@ QString LocalBatchPlatform::fileIdentity(const QString &path)
 #else
     Q_UNUSED(path);
     return QString();
+#endif
+}
+
+bool LocalBatchPlatform::hasFileIdentities() const
+{
+#ifdef Q_OS_UNIX
+    return true;
+#else
+    return false;
 #endif
 }
 

@@ -19,6 +19,7 @@ public:
     bool removeFile(const QString &path) override;
     QString canonicalPath(const QString &path) override;
     QString fileIdentity(const QString &path) override;
+    bool hasFileIdentities() const override;
     FileStamp fileStamp(const QString &path) override;
     QString processPath(const QString &path) override;
 

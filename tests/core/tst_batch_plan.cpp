@@ -85,6 +85,17 @@ private slots:
             << QStringList{u"/out/標準.avi"_s, u"/out/標準 (2).avi"_s, u"/out/a\\xFF.avi"_s,
                            u"/out/a\\xFF (2).avi"_s}
             << QStringList{};
+        QTest::newRow("posix input spelt otherwise is still the output")
+            << posix << QStringList{u"/out/./sub/..//clip.avi"_s} << QStringList{u"/out/clip.avi"_s}
+            << QStringList{u"/out/./sub/..//clip.avi"_s};
+        QTest::newRow("same input spelt twice keeps one output")
+            << posix << QStringList{u"/a/clip.mp4"_s, u"/b/clip.mp4"_s, u"/a//./clip.mp4"_s}
+            << QStringList{u"/out/clip.avi"_s, u"/out/clip (2).avi"_s, u"/out/clip.avi"_s} << QStringList{};
+        QTest::newRow("many inputs of one name")
+            << posix << QStringList{u"/a/c.mp4"_s, u"/b/c.mp4"_s, u"/c/c.mp4"_s, u"/b/c.mp4"_s, u"/d/c.mp4"_s}
+            << QStringList{u"/out/c.avi"_s, u"/out/c (2).avi"_s, u"/out/c (3).avi"_s, u"/out/c (2).avi"_s,
+                           u"/out/c (4).avi"_s}
+            << QStringList{};
         QTest::newRow("posix names differing in case are different files")
             << posix << QStringList{u"/v/Clip.mp4"_s, u"/w/clip.mp4"_s}
             << QStringList{u"/out/Clip.avi"_s, u"/out/clip.avi"_s} << QStringList{};
