@@ -219,7 +219,8 @@ void TestTevaroBatch::encoderThatCannotRunIsNamed()
     Program program(false);
     const QString encoder = program.path(EncoderLookup::programName());
     if (kind == u"garbage"_s) {
-        writeFile(encoder, QByteArray("\x7F\x45\x4C\x46 not really a program", 30));
+        writeFile(encoder, QByteArray("\x7F"
+                                      "ELF not really a program"));
         QVERIFY(QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     } else {
         QVERIFY(QFile::copy(QStringLiteral(TEVARO_FAKE_ENCODER), encoder));
