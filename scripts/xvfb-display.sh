@@ -11,7 +11,9 @@ start_xvfb() {
   for try in $(seq 20); do
     number=$((100 + RANDOM % 900))
     [ -e "/tmp/.X$number-lock" ] && continue
-    Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp 2> "$folder/xvfb.log" &
+    # -noreset: a server resets when its last client leaves (the check below is one), and a
+    # program that connects during the reset is refused.
+    Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp -noreset 2> "$folder/xvfb.log" &
     XVFB_PID=$!
     for _ in $(seq 300); do
       kill -0 "$XVFB_PID" 2> /dev/null || break
