@@ -45,7 +45,7 @@ add_custom_target(tevaro_icons ALL DEPENDS ${TEVARO_ICON_OUTPUTS})
 # What a Debian package must carry: the copyright, a compressed changelog, a manual page.
 set(TEVARO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tevaro)
 find_program(TEVARO_GZIP gzip REQUIRED)
-foreach(name changelog tevaro.1)
+foreach(name changelog tevaro.1 tevaro-batch.1)
     set(source ${PROJECT_SOURCE_DIR}/data/package/${name})
     configure_file(${source} ${TEVARO_GENERATED_DIR}/${name} @ONLY)
     add_custom_command(OUTPUT ${TEVARO_GENERATED_DIR}/${name}.gz
@@ -54,10 +54,12 @@ foreach(name changelog tevaro.1)
         VERBATIM)
 endforeach()
 add_custom_target(tevaro_package_docs ALL
-    DEPENDS ${TEVARO_GENERATED_DIR}/changelog.gz ${TEVARO_GENERATED_DIR}/tevaro.1.gz)
+    DEPENDS ${TEVARO_GENERATED_DIR}/changelog.gz ${TEVARO_GENERATED_DIR}/tevaro.1.gz
+            ${TEVARO_GENERATED_DIR}/tevaro-batch.1.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/data/package/copyright ${TEVARO_GENERATED_DIR}/changelog.gz
         DESTINATION ${TEVARO_DOC_DIR})
-install(FILES ${TEVARO_GENERATED_DIR}/tevaro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${TEVARO_GENERATED_DIR}/tevaro.1.gz ${TEVARO_GENERATED_DIR}/tevaro-batch.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(BUILD_TESTING)
     add_test(NAME install/desktop_file
