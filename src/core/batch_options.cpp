@@ -28,7 +28,7 @@ enum class Option
     Version
 };
 
-struct OptionSpec
+struct OptionDefinition
 {
     const char16_t *name;
     const char16_t *shortName;
@@ -36,7 +36,7 @@ struct OptionSpec
     bool takesValue;
 };
 
-const OptionSpec Options[] = {
+const OptionDefinition Options[] = {
     {u"--preset", nullptr, Option::Preset, true},
     {u"--fps", nullptr, Option::FrameRate, true},
     {u"--video-bitrate", nullptr, Option::VideoBitrate, true},
@@ -53,11 +53,12 @@ const OptionSpec Options[] = {
     {u"--version", nullptr, Option::Version, false},
 };
 
-const OptionSpec *findOption(QStringView name)
+const OptionDefinition *findOption(QStringView name)
 {
-    for (const OptionSpec &spec : Options) {
-        if (name == QStringView(spec.name) || (spec.shortName && name == QStringView(spec.shortName)))
-            return &spec;
+    for (const OptionDefinition &definition : Options) {
+        if (name == QStringView(definition.name) ||
+            (definition.shortName && name == QStringView(definition.shortName)))
+            return &definition;
     }
     return nullptr;
 }
@@ -70,10 +71,10 @@ public:
     {}
 
     // False when the value is refused; the error is set then.
-    bool take(const OptionSpec &spec, const QString &name, const QString &value)
+    bool take(const OptionDefinition &definition, const QString &name, const QString &value)
     {
         BatchOptions &options = m_result.options;
-        switch (spec.option) {
+        switch (definition.option) {
         case Option::Preset:
             if (value.isEmpty())
                 return refuse(u"%1 にはプリセットの番号か名前を指定してください"_s.arg(name));
@@ -180,13 +181,13 @@ BatchOptionsResult parse(const QStringList &arguments)
         }
         const qsizetype equals = argument.startsWith(u"--"_s) ? argument.indexOf(u'=') : -1;
         const QString name = equals < 0 ? argument : argument.left(equals);
-        const OptionSpec *spec = findOption(name);
-        if (!spec) {
+        const OptionDefinition *definition = findOption(name);
+        if (!definition) {
             parser.refuse(u"不明なオプションです: %1"_s.arg(name));
             return result;
         }
         QString value;
-        if (!spec->takesValue) {
+        if (!definition->takesValue) {
             if (equals >= 0) {
                 parser.refuse(u"%1 は値をとりません"_s.arg(name));
                 return result;
@@ -199,7 +200,7 @@ BatchOptionsResult parse(const QStringList &arguments)
             parser.refuse(u"%1 には値が必要です"_s.arg(name));
             return result;
         }
-        if (!parser.take(*spec, name, value))
+        if (!parser.take(*definition, name, value))
             return result;
     }
     const BatchOptions &options = result.options;
@@ -243,15 +244,15 @@ Tevaro.ini には書き込みません。
 )"_s.arg(defaultJobs);
 }
 
-std::optional<int> findPresetRow(const QStringList &rows, const QString &spec)
+std::optional<int> findPresetRow(const QStringList &rows, const QString &choice)
 {
-    if (const std::optional<qint32> number = TextRules::parseWholeNumber(spec)) {
+    if (const std::optional<qint32> number = TextRules::parseWholeNumber(choice)) {
         if (*number >= 1 && *number <= rows.size())
             return int(*number);
         return std::nullopt;
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (PresetRows::splitPresetRow(rows.at(i)).value(0) == spec)
+        if (PresetRows::splitPresetRow(rows.at(i)).value(0) == choice)
             return int(i + 1);
     }
     return std::nullopt;

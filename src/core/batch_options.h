@@ -52,9 +52,9 @@ BatchOptionsResult parse(const QStringList &arguments);
 /// The text of --help; defaultJobs is what --jobs is when it is not given.
 QString usage(int defaultJobs);
 
-/// The row of the preset list that spec names: a row number counted from the first line of the
+/// The row of the preset list that choice names: a row number counted from the first line of the
 /// preset file, or the exact name in the row's first column (the first such row). rows are the
 /// lines of the preset file. Returns the list index (the header row is 0), or nothing.
-std::optional<int> findPresetRow(const QStringList &rows, const QString &spec);
+std::optional<int> findPresetRow(const QStringList &rows, const QString &choice);
 
 } // namespace BatchCommandLine

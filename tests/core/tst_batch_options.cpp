@@ -224,7 +224,7 @@ void TestBatchOptions::helpAndVersionNeedNoInputs()
 
 void TestBatchOptions::presetRows_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("choice");
     QTest::addColumn<int>("row");
 
     QTest::newRow("first line by number") << u"1"_s << 1;
@@ -241,14 +241,14 @@ void TestBatchOptions::presetRows_data()
 
 void TestBatchOptions::presetRows()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, choice);
     QFETCH(int, row);
 
     const QStringList rows{u"\"標準 4:3\",AVI,640x480,MJPEG,30fps,2048kbps,PCM,48000Hz,128kbps"_s,
                            u"ワイド,AVI,720x480,MJPEG,30fps,4000kbps,PCM,48000Hz,192kbps"_s,
                            u"同名,AVI,640x480,MJPEG,15fps,1024kbps,PCM,24000Hz,64kbps"_s,
                            u"同名,AVI,640x480,MJPEG,10fps,1024kbps,PCM,24000Hz,64kbps"_s};
-    QCOMPARE(BatchCommandLine::findPresetRow(rows, spec).value_or(-1), row);
+    QCOMPARE(BatchCommandLine::findPresetRow(rows, choice).value_or(-1), row);
 }
 
 QTEST_GUILESS_MAIN(TestBatchOptions)
