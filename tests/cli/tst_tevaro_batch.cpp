@@ -51,6 +51,16 @@ private:
 
 namespace {
 
+// A tiny clip with sound made by the encoder at path; false when it could not be made.
+bool makeClip(const QString &ffmpeg, const QString &path)
+{
+    QProcess make;
+    make.start(ffmpeg, {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                        u"testsrc=size=160x120:rate=10:duration=1"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                        u"sine=duration=1"_s, u"-shortest"_s, path});
+    return make.waitForFinished(60000) && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0;
+}
+
 struct Result
 {
     int exitCode = -1;
@@ -401,11 +411,7 @@ void TestTevaroBatch::commandsReproduceTheBatch()
     for (const QString &name : names) {
         const QString path = media.filePath(u"in/"_s + name);
         QDir().mkpath(QFileInfo(path).path());
-        QProcess make;
-        make.start(m_ffmpeg, {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                              u"testsrc=size=160x120:rate=10:duration=1"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                              u"sine=duration=1"_s, u"-shortest"_s, path});
-        QVERIFY(make.waitForFinished(60000));
+        QVERIFY(makeClip(m_ffmpeg, path));
     }
     const QString byBatch = media.filePath(u"batch"_s);
     const QString byShell = media.filePath(u"shell"_s);
@@ -441,11 +447,7 @@ void TestTevaroBatch::hostileNamesConvert()
     Program program(false);
     QTemporaryDir media;
     const QString clip = media.filePath(u"clip.mp4"_s);
-    QProcess make;
-    make.start(m_ffmpeg, {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                          u"testsrc=size=160x120:rate=10:duration=1"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                          u"sine=duration=1"_s, u"-shortest"_s, clip});
-    QVERIFY(make.waitForFinished(60000));
+    QVERIFY(makeClip(m_ffmpeg, clip));
     const QStringList names{u"a b.mp4"_s,         u"\"q\" 'r'.mp4"_s,   u"$HOME.mp4"_s, u"`id`.mp4"_s,
                             u"line\nbreak.mp4"_s, u"動画 ソース.mp4"_s, u"-y.mp4"_s,    u"http:x.mp4"_s,
                             u"pipe:0.mp4"_s,      u"100%d.mp4"_s};
@@ -471,13 +473,7 @@ namespace {
 QByteArray tinyClip(const QString &ffmpeg, const QString &folder)
 {
     const QString clip = folder + u"/clip.mp4"_s;
-    QProcess make;
-    make.start(ffmpeg, {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                        u"testsrc=size=160x120:rate=10:duration=1"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                        u"sine=duration=1"_s, u"-shortest"_s, clip});
-    if (!make.waitForFinished(60000) || make.exitCode() != 0)
-        return {};
-    return readFile(clip);
+    return makeClip(ffmpeg, clip) ? readFile(clip) : QByteArray();
 }
 
 // A shell word that printf turns back into exactly these bytes.
@@ -628,11 +624,7 @@ void TestTevaroBatch::hostileOutputFolders()
     Program program(false);
     QTemporaryDir media;
     const QString clip = media.filePath(u"a.mp4"_s);
-    QProcess make;
-    make.start(m_ffmpeg, {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                          u"testsrc=size=160x120:rate=10:duration=1"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                          u"sine=duration=1"_s, u"-shortest"_s, clip});
-    QVERIFY(make.waitForFinished(60000));
+    QVERIFY(makeClip(m_ffmpeg, clip));
     QVERIFY(QFile::copy(clip, media.filePath(u"b.mp4"_s)));
     const QByteArray before = readFile(clip);
 
