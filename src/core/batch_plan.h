@@ -27,3 +27,9 @@ struct BatchItem
 /// and, for files that exist, by their canonical paths and by file identity (hard links).
 QList<BatchItem> planBatch(const QStringList &inputs, const QString &outputFolder, PathStyle style,
                            BatchPlatform &platform);
+
+/// The inputs with every later entry of a file already listed left out, in list order: the
+/// same path, another spelling of it, or another name of the same file on disk (its device and
+/// inode: a link, a hard link). Entries left out go to repeated when it is given.
+QStringList withoutRepeatedFiles(const QStringList &inputs, PathStyle style, BatchPlatform &platform,
+                                 QStringList *repeated = nullptr);
