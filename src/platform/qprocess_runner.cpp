@@ -6,6 +6,11 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -38,6 +43,18 @@ QProcessRunner::QProcessRunner(QObject *parent)
     // A console program started from a window program would otherwise open a console window.
     m_process.setCreateProcessArgumentsModifier(
         [](QProcess::CreateProcessArguments *arguments) { arguments->flags |= CREATE_NO_WINDOW; });
+#endif
+#ifdef Q_OS_LINUX
+    // The run dies with this program, however it ends (a crash or SIGKILL included): an encoder
+    // left behind would go on writing a file that nobody renames or removes. Runs in the child
+    // between fork and exec, where only async-signal-safe calls are allowed.
+    const pid_t self = ::getpid();
+    m_process.setChildProcessModifier([self] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The parent may have died before the request took hold.
+        if (::getppid() != self)
+            ::_exit(127);
+    });
 #endif
     connect(&m_process, &QProcess::started, this, &ProcessRunner::started);
     connect(&m_process, &QProcess::readyReadStandardError, this, &QProcessRunner::readErrorOutput);
