@@ -413,6 +413,9 @@ void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool cras
         record(m_summary.failures, job->index, reason);
         endJob(*job, ItemOutcome::Failed, reason);
     } else {
+        // The poll follows the file to its name.
+        if (m_partialPath == job->partialPath)
+            m_partialPath = job->outputPath;
         job->partialPath.clear();
         ++m_summary.converted;
         endJob(*job, ItemOutcome::Converted, {});

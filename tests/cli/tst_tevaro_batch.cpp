@@ -1,6 +1,7 @@
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -434,16 +435,19 @@ void TestTevaroBatch::dryRunShowsTheRenderedCommandLines()
 void TestTevaroBatch::signalStopsRealRunAndDeletesPartialOutput_data()
 {
     QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("wholeGroup"); // as a terminal sends it: to the encoder too
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("Ctrl+C") << int(SIGINT) << 130;
-    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
-    QTest::newRow("closed terminal (SIGHUP)") << int(SIGHUP) << 129;
-    QTest::newRow("SIGQUIT") << int(SIGQUIT) << 131;
+    QTest::newRow("SIGINT") << int(SIGINT) << false << 130;
+    QTest::newRow("Ctrl+C on a terminal") << int(SIGINT) << true << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false << 143;
+    QTest::newRow("closed terminal (SIGHUP)") << int(SIGHUP) << true << 129;
+    QTest::newRow("SIGQUIT") << int(SIGQUIT) << false << 131;
 }
 
 void TestTevaroBatch::signalStopsRealRunAndDeletesPartialOutput()
 {
     QFETCH(int, signalNumber);
+    QFETCH(bool, wholeGroup);
     QFETCH(int, exitCode);
     if (m_ffmpeg.isEmpty())
         QSKIP("ffmpeg is missing");
@@ -462,11 +466,14 @@ void TestTevaroBatch::signalStopsRealRunAndDeletesPartialOutput()
 
     const QString output = media.filePath(u"out/long clip.avi"_s);
     QProcess process;
+    // A process group of its own, as a terminal gives a command; the test stays out of it.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     program.start(process, {u"-o"_s, media.filePath(u"out"_s), input});
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(partialSize(media.filePath(u"out"_s)) > 0, 120000);
     QVERIFY(process.state() == QProcess::Running);
-    ::kill(pid_t(process.processId()), signalNumber);
+    const pid_t pid = pid_t(process.processId());
+    ::kill(wholeGroup ? -pid : pid, signalNumber);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), exitCode);
