@@ -158,6 +158,7 @@ MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, Desktop
     });
 
     loadPresets();
+    updateInputState();
     // The first focus stop is a control the user sees: the list lies under the drop hint.
     m_presetCombo->setFocus();
 }

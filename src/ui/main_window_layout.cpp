@@ -94,23 +94,12 @@ BevelPanel *bevelLine(QWidget *parent, const char *name, const QRect &geometry)
         name, geometry);
 }
 
-/// About a tenth of the range, rounded to a step a user would count in: 5 fps, 500 kbps, 25 kbps.
-int pageStepFor(int minimum, int maximum)
-{
-    const int tenth = qMax(1, (maximum - minimum) / 10);
-    for (const int step : {1, 2, 5, 10, 25, 50, 100, 250, 500, 1000}) {
-        if (step * 2 > tenth)
-            return step;
-    }
-    return tenth;
-}
-
 DigitBar *digitBar(QWidget *parent, const char *name, int left, int minimum, int maximum, int value,
-                   const QColor &focusColor, const QString &hint)
+                   int pageStep, const QColor &focusColor, const QString &hint)
 {
     auto *bar = place(new DigitBar(parent), name, QRect(left, 8, 40, 160));
     bar->setRange(minimum, maximum);
-    bar->setPageStep(pageStepFor(minimum, maximum));
+    bar->setPageStep(pageStep);
     bar->setValue(value);
     bar->setButtonHeight(16);
     bar->setFocusColor(focusColor);
@@ -248,14 +237,15 @@ void MainWindow::buildParameterPanel()
     shadowLabel(panel, "ShadowLabel3", QRect(32, 236, 34, 11), u"ｻｲｽﾞ-"_s, Qt::AlignRight);
     rangeLabel(panel, "Label5", QRect(318, 212, 41, 11), u"720x480"_s);
 
-    m_frameRateBar = digitBar(panel, "DigitBar1", 24, FrameRateMin, FrameRateMax, FrameRateDefault,
+    // PageUp and PageDown move by steps a user counts in: 5 fps, 500 kbps, 32 kbps.
+    m_frameRateBar = digitBar(panel, "DigitBar1", 24, FrameRateMin, FrameRateMax, FrameRateDefault, 5,
                               Look::VideoValues, u" 動画のﾌﾚｰﾑﾚｰﾄ"_s);
     m_videoBitrateBar = digitBar(panel, "DigitBar2", 104, VideoBitrateMin, VideoBitrateMax,
-                                 VideoBitrateDefault, Look::VideoValues, u" 動画のﾋﾞｯﾄﾚｰﾄ"_s);
+                                 VideoBitrateDefault, 500, Look::VideoValues, u" 動画のﾋﾞｯﾄﾚｰﾄ"_s);
     m_sampleRateSlider = trackBar(panel, "TrackBar1", Qt::Vertical, QRect(224, 8, 40, 160),
                                   u" 音声のｻﾝﾌﾟﾙﾚｰﾄ"_s, {u"48000 Hz"_s, u"24000 Hz"_s});
     m_audioBitrateBar = digitBar(panel, "DigitBar3", 304, AudioBitrateMin, AudioBitrateMax,
-                                 AudioBitrateDefault, Look::AudioValues, u" 音声のﾋﾞｯﾄﾚｰﾄ"_s);
+                                 AudioBitrateDefault, 32, Look::AudioValues, u" 音声のﾋﾞｯﾄﾚｰﾄ"_s);
     m_frameSizeSlider = trackBar(panel, "TrackBar2", Qt::Horizontal, QRect(64, 220, 284, 30),
                                  u" 動画のｻｲｽﾞ"_s, {u"640x480"_s, u"720x480"_s});
 }

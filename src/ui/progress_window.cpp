@@ -143,8 +143,13 @@ void ProgressWindow::showView()
     m_batchShown = true;
     show();
     // The main window takes no input during the batch: the keys go here, to Escape and the "×".
-    raise();
-    activateWindow();
+    // Asked once the window is shown, as a window system ignores it for one not yet mapped.
+    QTimer::singleShot(0, this, [this] {
+        if (m_batchShown) {
+            raise();
+            activateWindow();
+        }
+    });
 }
 
 void ProgressWindow::setNames(const QString &names)
