@@ -110,10 +110,10 @@ DigitBar *digitBar(QWidget *parent, const char *name, int left, int minimum, int
 }
 
 QSlider *trackBar(QWidget *parent, const char *name, Qt::Orientation orientation, const QRect &geometry,
-                  const QString &hint, const QStringList &choices)
+                  const QString &hint, const QList<ChoiceSlider::Choice> &choices)
 {
     auto *slider = place(new ChoiceSlider(orientation, parent), name, geometry);
-    slider->setChoiceNames(choices);
+    slider->setChoices(choices);
     slider->setRange(0, 1);
     slider->setValue(0);
     slider->setPageStep(1);
@@ -243,11 +243,11 @@ void MainWindow::buildParameterPanel()
     m_videoBitrateBar = digitBar(panel, "DigitBar2", 104, VideoBitrateMin, VideoBitrateMax,
                                  VideoBitrateDefault, 500, Look::VideoValues, u" 動画のﾋﾞｯﾄﾚｰﾄ"_s);
     m_sampleRateSlider = trackBar(panel, "TrackBar1", Qt::Vertical, QRect(224, 8, 40, 160),
-                                  u" 音声のｻﾝﾌﾟﾙﾚｰﾄ"_s, {u"48000 Hz"_s, u"24000 Hz"_s});
+                                  u" 音声のｻﾝﾌﾟﾙﾚｰﾄ"_s, {{u"48000 Hz"_s, 48000}, {u"24000 Hz"_s, 24000}});
     m_audioBitrateBar = digitBar(panel, "DigitBar3", 304, AudioBitrateMin, AudioBitrateMax,
                                  AudioBitrateDefault, 32, Look::AudioValues, u" 音声のﾋﾞｯﾄﾚｰﾄ"_s);
     m_frameSizeSlider = trackBar(panel, "TrackBar2", Qt::Horizontal, QRect(64, 220, 284, 30),
-                                 u" 動画のｻｲｽﾞ"_s, {u"640x480"_s, u"720x480"_s});
+                                 u" 動画のｻｲｽﾞ"_s, {{u"640x480"_s, 640}, {u"720x480"_s, 720}});
 }
 
 void MainWindow::buildOutputArea()

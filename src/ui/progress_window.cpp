@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "platform/file_size.h"
+#include "ui/widgets/accessibility.h"
 #include "ui/widgets/bevel_panel.h"
 #include "ui/widgets/fade_button.h"
 #include "ui/widgets/focus_cues.h"
@@ -99,7 +100,7 @@ ProgressWindow::ProgressWindow(BatchControl &batch, QWidget *parent)
     m_cancelButton->setFont(Look::tahoma(12, true));
     m_cancelButton->setLook(FadeLooks::cancelButton());
     m_cancelButton->setAccessibleName(u"キャンセル"_s);
-    m_cancelButton->setAccessibleDescription(u"変換中のファイルの変換を中止します"_s);
+    m_cancelButton->setAccessibleDescription(Accessibility::spoken(m_cancelButton->toolTip()));
     connect(m_cancelButton, &FadeButton::clicked, this, [this] { m_batch.cancel(); });
     // Escape anywhere in the window does what the "×" does.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -64,10 +64,18 @@ public:
             return slider()->currentChoiceName();
         return ValueControl::text(t);
     }
-    QVariant currentValue() const override { return slider()->value(); }
-    void setCurrentValue(const QVariant &value) override { slider()->setValue(value.toInt()); }
-    QVariant maximumValue() const override { return slider()->maximum(); }
-    QVariant minimumValue() const override { return slider()->minimum(); }
+    // The quantities, not the positions: a reader that says numbers says 48000, never 0.
+    QVariant currentValue() const override { return slider()->currentQuantity(); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        slider()->setValue(slider()->positionOf(value.toDouble()));
+    }
+    QVariant maximumValue() const override { return slider()->maximumQuantity(); }
+    QVariant minimumValue() const override { return slider()->minimumQuantity(); }
+    QVariant minimumStepSize() const override
+    {
+        return slider()->maximumQuantity() - slider()->minimumQuantity();
+    }
 };
 
 class ProgressBarInterface : public ValueControl
@@ -166,6 +174,9 @@ QAccessibleInterface *programControls(const QString &className, QObject *object)
         return new PresetListInterface(static_cast<MultiColumnComboBox *>(object));
     if (className == u"ShadowLabel"_s || className == u"BevelPanel"_s)
         return new DrawnTextInterface(static_cast<QWidget *>(object));
+    // The program's two windows are plain widgets, which Qt presents as mere client areas.
+    if (className == u"QWidget"_s && static_cast<QWidget *>(object)->isWindow())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
 }
 
