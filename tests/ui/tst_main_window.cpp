@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
@@ -450,6 +451,23 @@ private slots:
         window.close();
         const QByteArray savedFolder = "C11=" + media.filePath(u"later"_s).toUtf8() + "\n";
         QVERIFY(folder.readFile(u"Tevaro.ini"_s).contains(savedFolder));
+    }
+
+    // A position saved on a larger or a second monitor.
+    void aSavedPositionOffEveryScreenComesBack()
+    {
+        ProgramFolder folder;
+        folder.writeFile(u"Tevaro.ini"_s, "[SET]\nM_LEFT=5000\nM_TOP=-4000\n");
+        RecordingErrorSink errors;
+        RecordingLauncher launcher;
+        FakeBatch batch;
+        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        window.show();
+        window.runFirstActivation();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(window.pos(), QPoint(screen.right() + 1 - 400, screen.top()));
+        QVERIFY(screen.contains(QRect(window.pos(), QSize(400, 25))));
+        QVERIFY(errors.messages.isEmpty());
     }
 
     void titleButtonsOpenGuideAndInformation()
