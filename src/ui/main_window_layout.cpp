@@ -13,6 +13,7 @@
 #include "ui/widgets/choice_slider.h"
 #include "ui/widgets/digit_bar.h"
 #include "ui/widgets/fade_button.h"
+#include "ui/widgets/frame_overlay.h"
 #include "ui/widgets/multi_column_combo_box.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/shadow_label.h"
@@ -182,6 +183,7 @@ void MainWindow::buildInputArea()
     listPalette.setColor(QPalette::Text, Look::Black);
     m_inputList->setPalette(listPalette);
     Look::useSelectionColours(m_inputList);
+    new FrameOverlay(m_inputList);
 
     const QList<MultiColumnComboBox::Column> presetColumns = {
         {220, Look::White},      {60, Look::ExtensionColumn}, {60, Look::VideoValues},
