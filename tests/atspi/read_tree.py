@@ -18,8 +18,13 @@ def find_application(name, patience):
 
 
 def value_of(accessible):
+    """The number of a value control, else the text of one that has text."""
     try:
         return "%g" % accessible.queryValue().currentValue
+    except NotImplementedError:
+        pass
+    try:
+        return accessible.queryText().getText(0, -1)
     except NotImplementedError:
         return ""
 

@@ -79,7 +79,9 @@ private slots:
         QTest::newRow("information") << u"push button"_s << u"インフォメーション"_s << u"インフォメーション"_s
                                      << QString();
         QTest::newRow("clear") << u"push button"_s << u"一覧をクリア"_s << u"一覧をクリア"_s << QString();
-        QTest::newRow("presets") << u"combo box"_s << u"おまかせ設定"_s << u"おまかせ設定"_s << QString();
+        QTest::newRow("presets")
+            << u"combo box"_s << u"おまかせ設定"_s << u"おまかせ設定"_s
+            << u"標準 4:3, AVI, 640x480, MJPEG, 30fps, 2048kbps, PCM, 48000Hz, 128kbps"_s;
         QTest::newRow("frame rate") << u"spin button"_s << u"動画フレームレート (fps)"_s
                                     << u"動画のフレームレート"_s << u"30"_s;
         QTest::newRow("video bitrate")

@@ -1,5 +1,6 @@
 #include "ui/widgets/accessibility.h"
 
+#include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QString>
@@ -98,7 +99,9 @@ public:
     QVariant minimumValue() const override { return 0; }
 };
 
-class PresetListInterface : public QAccessibleWidget
+/// The preset list: its value is the chosen preset with its columns, offered as text too, which
+/// is what AT-SPI readers say of a combo box.
+class PresetListInterface : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit PresetListInterface(MultiColumnComboBox *box)
@@ -108,16 +111,25 @@ public:
     }
     MultiColumnComboBox *box() const { return static_cast<MultiColumnComboBox *>(widget()); }
 
-    QString text(QAccessible::Text t) const override
+    QString chosen() const
     {
-        if (t != QAccessible::Value)
-            return QAccessibleWidget::text(t);
         QStringList cells;
         for (const QString &cell : box()->cells(box()->currentIndex())) {
             if (!cell.trimmed().isEmpty())
                 cells.append(Accessibility::spoken(cell));
         }
         return cells.join(u", "_s);
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? chosen() : QAccessibleWidget::text(t);
     }
     QStringList actionNames() const override
     {
@@ -129,6 +141,29 @@ public:
             box()->showPopup();
         else
             QAccessibleWidget::doAction(action);
+    }
+
+    // Read-only text: no caret, no selection.
+    QString text(int startOffset, int endOffset) const override
+    {
+        return chosen().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(chosen().size()); }
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
     }
 };
 
