@@ -152,6 +152,11 @@ private slots:
         QVERIFY(window.findChild<BevelPanel *>(u"Panel11"_s)->isVisibleTo(&window));
         QVERIFY(!window.findChild<FadeButton *>(u"Button10"_s)->isEnabled());
         QVERIFY(!window.startupDone());
+        // Both windows carry the program's icon, not Qt's placeholder, in every size asked for.
+        for (const QWidget *shown :
+             {static_cast<QWidget *>(&window), static_cast<QWidget *>(&window.progressWindow())})
+            for (const int size : {16, 32, 48})
+                QCOMPARE(shown->windowIcon().pixmap(size).size(), QSize(size, size));
     }
 
     void dropsFillTheSortedList()
