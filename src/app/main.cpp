@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QProcessEnvironment>
 #include <QTranslator>
 
 #include "core/batch_driver.h"
@@ -10,6 +11,7 @@
 #include "core/file_names.h"
 #include "core/program_layout.h"
 #include "core/program_options.h"
+#include "core/window_system.h"
 #include "platform/desktop_launcher.h"
 #include "platform/desktop_notifier.h"
 #include "platform/local_batch_platform.h"
@@ -19,6 +21,7 @@
 #include "ui/main_window.h"
 #include "ui/message_box_error_sink.h"
 #include "ui/qt_translation.h"
+#include "ui/widgets/accessibility.h"
 #include "ui/widgets/hint_controller.h"
 #include "ui/widgets/palette.h"
 
@@ -73,7 +76,14 @@ int main(int argc, char *argv[])
         return answerOption(options.action, argv[0]);
 
     int qtArgc = 1; // outlives the application object, which keeps a reference to it
+    // Under Wayland the windows go through Xwayland where there is one (see README).
+    const QByteArray platform = WindowSystem::preferredPlatform(QProcessEnvironment::systemEnvironment());
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(qtArgc, argv);
+    if (!platform.isEmpty())
+        qunsetenv("QT_QPA_PLATFORM"); // programs opened from here choose for themselves
+    Accessibility::installInterfaces();
     describeApplication();
     QTranslator qtTexts;
     QtTranslation::installJapanese(app, qtTexts);

@@ -5,19 +5,27 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScreen>
+#include <QShortcut>
 #include <QSlider>
+#include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "core/batch_driver.h"
 #include "core/error_sink.h"
 #include "core/file_names.h"
 #include "core/path_rules.h"
 #include "core/preset_rows.h"
+#include "core/screen_placement.h"
 #include "core/settings_file.h"
 #include "core/tevaro_error.h"
+#include "core/window_system.h"
 #include "platform/desktop_launcher.h"
 #include "platform/input_collector.h"
 #include "ui/progress_window.h"
@@ -25,6 +33,7 @@
 #include "ui/widgets/browse_edit.h"
 #include "ui/widgets/digit_bar.h"
 #include "ui/widgets/fade_button.h"
+#include "ui/widgets/focus_cues.h"
 #include "ui/widgets/multi_column_combo_box.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/widest_row_delegate.h"
@@ -37,6 +46,24 @@ namespace {
 
 /// Host of the maker's information page.
 constexpr auto InfoHost = u"www.tevaro.example";
+
+/// Height of the title strip, by which the window is dragged.
+constexpr int TitleStripHeight = 25;
+
+// Qt's own dialog rather than the desktop's, so that it speaks Japanese like the program.
+QStringList pickFiles(QWidget *parent, const QString &start)
+{
+    return QFileDialog::getOpenFileNames(parent, u"変換するファイルを追加"_s, start, QString(), nullptr,
+                                         QFileDialog::DontUseNativeDialog);
+}
+
+QStringList pickFolder(QWidget *parent, const QString &start)
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(parent, u"変換するフォルダーを追加"_s, start,
+                                          QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    return folder.isEmpty() ? QStringList() : QStringList{folder};
+}
 
 QString localPath(const QUrl &url)
 {
@@ -82,13 +109,17 @@ MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, Desktop
     , m_launcher(launcher)
     , m_batch(batch)
     , m_drag(std::make_unique<WindowDrag>())
+    , m_pickFiles(pickFiles)
+    , m_pickFolder(pickFolder)
 {
     setObjectName(u"MainForm1"_s);
     setWindowTitle(u"Tevaro"_s);
+    setWindowIcon(Look::programIcon());
     setFont(Look::gothic(12));
     setFixedSize(400, 550);
     move(20, 20);
-    QPalette windowPalette = palette();
+    // Every role set here holds for every control, whatever palette the desktop brings.
+    QPalette windowPalette = Look::programPalette();
     windowPalette.setColor(QPalette::Window, Look::Black);
     // The window is disabled while a batch runs; its controls keep their look meanwhile.
     setPalette(Look::withDisabledLikeActive(windowPalette));
@@ -100,6 +131,9 @@ MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, Desktop
     buildParameterPanel();
     buildOutputArea();
     setTabOrderChain();
+    nameForScreenReaders();
+    addShortcuts();
+    new FocusCues(this);
     m_controls = std::make_unique<WindowSettingsControls>(
         SettingsWidgets{this, m_presetCombo, m_codecList, m_frameRateBar, m_videoBitrateBar,
                         m_sampleRateSlider, m_audioBitrateBar, m_frameSizeSlider, m_outputFolderEdit});
@@ -111,7 +145,10 @@ MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, Desktop
     connect(m_infoButton, &FadeButton::clicked, this, &MainWindow::openInformationPage);
     connect(m_clearButton, &FadeButton::clicked, this, &MainWindow::clearInputs);
     connect(m_startButton, &FadeButton::clicked, this, &MainWindow::startBatch);
-    connect(m_outputFolderEdit, &BrowseEdit::textChanged, this, &MainWindow::normaliseOutputFolder);
+    // Typing "/media/card/" passes through texts that end in a separator; the rule applies once
+    // the edit is done, while the hint follows every change.
+    connect(m_outputFolderEdit, &BrowseEdit::textChanged, this, &MainWindow::showOutputFolderHint);
+    connect(m_outputFolderEdit, &BrowseEdit::editingFinished, this, &MainWindow::normaliseOutputFolder);
     connect(m_presetCombo, &QComboBox::activated, this, &MainWindow::applyPresetChosenByUser);
     // Coming back from another program retries a first activation that failed. On X11 the
     // application turns active before its window does, so the retry waits for the window when it
@@ -125,6 +162,9 @@ MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, Desktop
     });
 
     loadPresets();
+    updateInputState();
+    // The first focus stop is a control the user sees: the list lies under the drop hint.
+    m_presetCombo->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
@@ -134,7 +174,51 @@ ProgressWindow &MainWindow::progressWindow()
     // No parent: disabling this window for the batch would disable the progress window too.
     if (!m_progressWindow)
         m_progressWindow = std::make_unique<ProgressWindow>(m_batch);
+    // A transient child, so that a compositor that places windows itself keeps it above this one.
+    if (QWindow *main = windowHandle()) {
+        m_progressWindow->winId();
+        if (QWindow *progress = m_progressWindow->windowHandle())
+            progress->setTransientParent(main);
+    }
     return *m_progressWindow;
+}
+
+void MainWindow::setInputPickers(InputPicker files, InputPicker folder)
+{
+    m_pickFiles = std::move(files);
+    m_pickFolder = std::move(folder);
+}
+
+void MainWindow::addInputsFromDialog(bool folder)
+{
+    const InputPicker &pick = folder ? m_pickFolder : m_pickFiles;
+    if (!pick || !isEnabled())
+        return;
+    const QString start = m_lastPickedFolder.isEmpty() ? QDir::homePath() : m_lastPickedFolder;
+    const QStringList picked = pick(this, start);
+    if (picked.isEmpty())
+        return;
+    m_lastPickedFolder = folder ? picked.constFirst() : QFileInfo(picked.constFirst()).absolutePath();
+    runGuarded(m_errors, [this, &picked] {
+        for (const QString &path : picked)
+            addInputItem(QDir::toNativeSeparators(path));
+    });
+}
+
+void MainWindow::addShortcuts()
+{
+    // Keys stand in for what only the mouse did: a drop, the title strip's buttons.
+    auto *open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    connect(open, &QShortcut::activated, this, [this] { addInputsFromDialog(false); });
+    auto *openFolder = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), this);
+    connect(openFolder, &QShortcut::activated, this, [this] { addInputsFromDialog(true); });
+    auto *guide = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(guide, &QShortcut::activated, this, &MainWindow::openUserGuide);
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
+    auto *clear =
+        new QShortcut(QKeySequence(Qt::Key_Delete), m_inputList, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(clear, &QShortcut::activated, this, &MainWindow::clearInputs);
 }
 
 QString MainWindow::settingsPath() const
@@ -166,12 +250,40 @@ bool MainWindow::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A Wayland compositor may show the window without giving it the keyboard; the first
+    // activation's work must not wait for a focus that never comes.
+    if (!m_activationSeen && !WindowSystem::knowsWindowPositions(QGuiApplication::platformName())) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_activationSeen)
+                return;
+            m_activationSeen = true;
+            runFirstActivation();
+        });
+    }
+}
+
+void MainWindow::keepTitleStripOnScreen()
+{
+    if (!WindowSystem::knowsWindowPositions(QGuiApplication::platformName()))
+        return;
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    const QPoint place = ScreenPlacement::keepTitleStripOnScreens(frameGeometry(), TitleStripHeight, screens);
+    if (place != frameGeometry().topLeft())
+        move(place);
+}
+
 void MainWindow::runFirstActivation()
 {
     if (m_startupDone)
         return;
     runGuarded(m_errors, [this] {
         SettingsFile::restoreSettings(settingsPath(), *m_controls, m_context.layout.defaultOutputFolder());
+        keepTitleStripOnScreen();
         for (const QString &argument : std::as_const(m_context.arguments))
             addInputItem(argument);
         m_startupDone = true;
@@ -230,6 +342,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    normaliseOutputFolder();
     const bool saved =
         runGuarded(m_errors, [this] { SettingsFile::saveSettings(settingsPath(), *m_controls); });
     if (saved)
@@ -297,14 +410,23 @@ void MainWindow::updateInputState()
     const bool empty = m_inputs.isEmpty();
     m_dropHint->setVisible(empty);
     m_startButton->setEnabled(!empty);
+    // A list hidden under the drop hint is no focus stop.
+    m_inputList->setFocusPolicy(empty ? Qt::NoFocus : Qt::StrongFocus);
+    if (empty && (m_inputList->hasFocus() || !focusWidget() || !focusWidget()->isEnabled()))
+        m_presetCombo->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::normaliseOutputFolder()
 {
-    const QString folder =
-        PathRules::withoutTrailingSeparators(m_outputFolderEdit->text(), PathRules::nativeStyle());
-    m_outputFolderEdit->setText(folder);
-    m_outputFolderEdit->setHint(folder);
+    m_outputFolderEdit->setText(
+        PathRules::withoutTrailingSeparators(m_outputFolderEdit->text(), PathRules::nativeStyle()));
+    showOutputFolderHint();
+}
+
+void MainWindow::showOutputFolderHint()
+{
+    m_outputFolderEdit->setHint(
+        PathRules::withoutTrailingSeparators(m_outputFolderEdit->text(), PathRules::nativeStyle()));
 }
 
 void MainWindow::applyPresetChosenByUser()
@@ -332,6 +454,7 @@ EncodeSettings MainWindow::currentEncodeSettings() const
 
 void MainWindow::startBatch()
 {
+    normaliseOutputFolder();
     runGuarded(m_errors,
                [this] { m_batch.start(m_inputs.paths(), currentEncodeSettings(), progressWindow()); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QWidget>
@@ -37,6 +38,9 @@ class MainWindow : public QWidget
     Q_OBJECT
 
 public:
+    /// Asks the user for inputs to add; an empty list when the user cancels.
+    using InputPicker = std::function<QStringList(QWidget *parent, const QString &startFolder)>;
+
     /// Loads the presets; throws TevaroError when "profile.txt" cannot be opened. The window
     /// runs its batches on batch, which must outlive it.
     MainWindow(const ProgramContext &context, ErrorSink &errors, DesktopLauncher &launcher,
@@ -64,6 +68,12 @@ public:
     /// told on the error output.
     void endForSignal();
 
+    /// Replaces the dialogs of Ctrl+O (files) and Ctrl+Shift+O (a folder); Qt's own file dialog,
+    /// in Japanese, by default.
+    void setInputPickers(InputPicker files, InputPicker folder);
+    /// Adds what the user picks in the file dialog, or in the folder dialog.
+    void addInputsFromDialog(bool folder);
+
 protected:
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -73,6 +83,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void retryFirstActivation();
@@ -82,10 +93,14 @@ private:
     void buildParameterPanel();
     void buildOutputArea();
     void setTabOrderChain();
+    void nameForScreenReaders();
+    void addShortcuts();
+    void keepTitleStripOnScreen();
 
     void loadPresets();
     void applyPresetChosenByUser();
     void normaliseOutputFolder();
+    void showOutputFolderHint();
     void clearInputs();
     void updateInputState();
     void openUserGuide();
@@ -105,6 +120,9 @@ private:
     std::unique_ptr<WindowDrag> m_drag;
     std::unique_ptr<SettingsControls> m_controls;
     std::unique_ptr<ProgressWindow> m_progressWindow;
+    InputPicker m_pickFiles;
+    InputPicker m_pickFolder;
+    QString m_lastPickedFolder;
 
     FadeButton *m_closeButton = nullptr;
     FadeButton *m_minimizeButton = nullptr;

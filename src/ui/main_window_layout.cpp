@@ -3,13 +3,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
+#include <QToolButton>
 
 #include "core/encode_settings.h"
 #include "ui/main_window.h"
+#include "ui/widgets/accessibility.h"
 #include "ui/widgets/bevel_panel.h"
 #include "ui/widgets/browse_edit.h"
+#include "ui/widgets/choice_slider.h"
 #include "ui/widgets/digit_bar.h"
 #include "ui/widgets/fade_button.h"
+#include "ui/widgets/frame_overlay.h"
 #include "ui/widgets/multi_column_combo_box.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/shadow_label.h"
@@ -92,10 +96,11 @@ BevelPanel *bevelLine(QWidget *parent, const char *name, const QRect &geometry)
 }
 
 DigitBar *digitBar(QWidget *parent, const char *name, int left, int minimum, int maximum, int value,
-                   const QColor &focusColor, const QString &hint)
+                   int pageStep, const QColor &focusColor, const QString &hint)
 {
     auto *bar = place(new DigitBar(parent), name, QRect(left, 8, 40, 160));
     bar->setRange(minimum, maximum);
+    bar->setPageStep(pageStep);
     bar->setValue(value);
     bar->setButtonHeight(16);
     bar->setFocusColor(focusColor);
@@ -106,9 +111,10 @@ DigitBar *digitBar(QWidget *parent, const char *name, int left, int minimum, int
 }
 
 QSlider *trackBar(QWidget *parent, const char *name, Qt::Orientation orientation, const QRect &geometry,
-                  const QString &hint)
+                  const QString &hint, const QList<ChoiceSlider::Choice> &choices)
 {
-    auto *slider = place(new QSlider(orientation, parent), name, geometry);
+    auto *slider = place(new ChoiceSlider(orientation, parent), name, geometry);
+    slider->setChoices(choices);
     slider->setRange(0, 1);
     slider->setValue(0);
     slider->setPageStep(1);
@@ -176,6 +182,8 @@ void MainWindow::buildInputArea()
     listPalette.setColor(QPalette::Base, Look::White);
     listPalette.setColor(QPalette::Text, Look::Black);
     m_inputList->setPalette(listPalette);
+    Look::useSelectionColours(m_inputList);
+    new FrameOverlay(m_inputList);
 
     const QList<MultiColumnComboBox::Column> presetColumns = {
         {220, Look::White},      {60, Look::ExtensionColumn}, {60, Look::VideoValues},
@@ -189,6 +197,7 @@ void MainWindow::buildInputArea()
     m_presetCombo->setFont(Look::gothic(11));
     m_presetCombo->setToolTip(u" おまかせ設定"_s);
     setTextColor(m_presetCombo, Look::Text);
+    Look::useSelectionColours(m_presetCombo);
 
     m_codecList = place(new MultiColumnComboBox(panel), "C2_04", QRect(204, 126, 132, 19));
     m_codecList->setColumns({{112, Look::White}, {160, Look::ExtensionColumn}});
@@ -230,16 +239,17 @@ void MainWindow::buildParameterPanel()
     shadowLabel(panel, "ShadowLabel3", QRect(32, 236, 34, 11), u"ｻｲｽﾞ-"_s, Qt::AlignRight);
     rangeLabel(panel, "Label5", QRect(318, 212, 41, 11), u"720x480"_s);
 
-    m_frameRateBar = digitBar(panel, "DigitBar1", 24, FrameRateMin, FrameRateMax, FrameRateDefault,
+    // PageUp and PageDown move by steps a user counts in: 5 fps, 500 kbps, 32 kbps.
+    m_frameRateBar = digitBar(panel, "DigitBar1", 24, FrameRateMin, FrameRateMax, FrameRateDefault, 5,
                               Look::VideoValues, u" 動画のﾌﾚｰﾑﾚｰﾄ"_s);
     m_videoBitrateBar = digitBar(panel, "DigitBar2", 104, VideoBitrateMin, VideoBitrateMax,
-                                 VideoBitrateDefault, Look::VideoValues, u" 動画のﾋﾞｯﾄﾚｰﾄ"_s);
-    m_sampleRateSlider =
-        trackBar(panel, "TrackBar1", Qt::Vertical, QRect(224, 8, 40, 160), u" 音声のｻﾝﾌﾟﾙﾚｰﾄ"_s);
+                                 VideoBitrateDefault, 500, Look::VideoValues, u" 動画のﾋﾞｯﾄﾚｰﾄ"_s);
+    m_sampleRateSlider = trackBar(panel, "TrackBar1", Qt::Vertical, QRect(224, 8, 40, 160),
+                                  u" 音声のｻﾝﾌﾟﾙﾚｰﾄ"_s, {{u"48000 Hz"_s, 48000}, {u"24000 Hz"_s, 24000}});
     m_audioBitrateBar = digitBar(panel, "DigitBar3", 304, AudioBitrateMin, AudioBitrateMax,
-                                 AudioBitrateDefault, Look::AudioValues, u" 音声のﾋﾞｯﾄﾚｰﾄ"_s);
-    m_frameSizeSlider =
-        trackBar(panel, "TrackBar2", Qt::Horizontal, QRect(64, 220, 284, 30), u" 動画のｻｲｽﾞ"_s);
+                                 AudioBitrateDefault, 32, Look::AudioValues, u" 音声のﾋﾞｯﾄﾚｰﾄ"_s);
+    m_frameSizeSlider = trackBar(panel, "TrackBar2", Qt::Horizontal, QRect(64, 220, 284, 30),
+                                 u" 動画のｻｲｽﾞ"_s, {{u"640x480"_s, 640}, {u"720x480"_s, 720}});
 }
 
 void MainWindow::buildOutputArea()
@@ -257,16 +267,48 @@ void MainWindow::buildOutputArea()
     m_outputFolderEdit = place(new BrowseEdit(panel), "C1_03", QRect(54, 8, 326, 19));
     m_outputFolderEdit->setFont(Look::gothic(11));
     setTextColor(m_outputFolderEdit, Look::Text);
+    Look::useSelectionColours(m_outputFolderEdit);
     m_outputFolderEdit->setCursor(Qt::PointingHandCursor);
     m_outputFolderEdit->setHint(u" 保存先のﾌｫﾙﾀﾞ"_s);
 }
 
 void MainWindow::setTabOrderChain()
 {
-    const QList<QWidget *> chain = {m_inputList,       m_presetCombo,     m_outputFolderEdit,
-                                    m_frameRateBar,    m_videoBitrateBar, m_sampleRateSlider,
-                                    m_audioBitrateBar, m_frameSizeSlider};
+    // The described order of the value controls, then the buttons: the start button first, the
+    // title strip's buttons from left to right.
+    const QList<QWidget *> chain = {
+        m_inputList,        m_presetCombo,     m_outputFolderEdit, m_frameRateBar, m_videoBitrateBar,
+        m_sampleRateSlider, m_audioBitrateBar, m_frameSizeSlider,  m_startButton,  m_clearButton,
+        m_infoButton,       m_guideButton,     m_minimizeButton,   m_closeButton};
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain.at(i), chain.at(i + 1));
     setTabOrder(chain.last(), chain.first());
+}
+
+void MainWindow::nameForScreenReaders()
+{
+    // Names from the captions, as they are read aloud; the hints are the descriptions.
+    const auto name = [](QWidget *control, const QString &text) {
+        control->setAccessibleName(text);
+        control->setAccessibleDescription(Accessibility::spoken(control->toolTip()));
+    };
+    name(m_closeButton, u"閉じる"_s);
+    name(m_minimizeButton, u"最小化"_s);
+    name(m_guideButton, u"ユーザーズガイド"_s);
+    name(m_infoButton, u"インフォメーション"_s);
+    name(m_clearButton, u"一覧をクリア"_s);
+    name(m_startButton, u"変換開始"_s);
+    name(m_inputList, u"変換対象ファイル"_s);
+    name(m_dropHint, Accessibility::spoken(m_dropHint->caption()));
+    name(m_presetCombo, u"おまかせ設定"_s);
+    name(m_codecList, u"動画のコーデック"_s);
+    name(m_frameRateBar, u"動画フレームレート (fps)"_s);
+    name(m_videoBitrateBar, u"動画ビットレート (kbps)"_s);
+    name(m_sampleRateSlider, u"音声サンプルレート (Hz)"_s);
+    name(m_audioBitrateBar, u"音声ビットレート (kbps)"_s);
+    name(m_frameSizeSlider, u"動画のサイズ"_s);
+    // The folder edit's focus lies in its inner edit, whose description follows the hint.
+    m_outputFolderEdit->setAccessibleName(u"保存先"_s);
+    m_outputFolderEdit->lineEdit()->setAccessibleName(u"保存先のフォルダー"_s);
+    m_outputFolderEdit->browseButton()->setAccessibleName(u"保存先のフォルダーを選ぶ"_s);
 }

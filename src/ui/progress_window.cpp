@@ -1,16 +1,20 @@
 #include "ui/progress_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include "platform/file_size.h"
+#include "ui/widgets/accessibility.h"
 #include "ui/widgets/bevel_panel.h"
 #include "ui/widgets/fade_button.h"
+#include "ui/widgets/focus_cues.h"
 #include "ui/widgets/gradient_progress_bar.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/shape.h"
@@ -45,10 +49,13 @@ ProgressWindow::ProgressWindow(BatchControl &batch, QWidget *parent)
     , m_batch(batch)
 {
     setObjectName(u"ProgressForm1"_s);
+    setWindowTitle(u"Tevaro"_s);
+    setAccessibleName(u"変換の進行状況"_s);
+    setWindowIcon(Look::programIcon());
     setFixedSize(401, 72);
     setFont(Look::gothic(12));
     setAutoFillBackground(true);
-    QPalette windowPalette = palette();
+    QPalette windowPalette = Look::programPalette();
     windowPalette.setColor(QPalette::Window, Look::Black);
     setPalette(windowPalette);
 
@@ -92,7 +99,17 @@ ProgressWindow::ProgressWindow(BatchControl &batch, QWidget *parent)
     m_cancelButton->setToolTip(u" ｷｬﾝｾﾙ"_s);
     m_cancelButton->setFont(Look::tahoma(12, true));
     m_cancelButton->setLook(FadeLooks::cancelButton());
+    m_cancelButton->setAccessibleName(u"キャンセル"_s);
+    m_cancelButton->setAccessibleDescription(Accessibility::spoken(m_cancelButton->toolTip()));
     connect(m_cancelButton, &FadeButton::clicked, this, [this] { m_batch.cancel(); });
+    // Escape anywhere in the window does what the "×" does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, m_cancelButton, &FadeButton::click);
+    new FocusCues(this);
+    m_thumbnail->setAccessibleName(u"サムネイル"_s);
+    m_progressBar->setAccessibleName(u"全体の進み具合"_s);
+    m_namesLabel->setAccessibleDescription(u"変換元 -> 変換先"_s);
+    m_sizesLabel->setAccessibleDescription(u"変換元と変換先のサイズ"_s);
 
     m_sizePoll = new QTimer(this);
     m_sizePoll->setObjectName(u"Timer1"_s);
@@ -124,7 +141,16 @@ void ProgressWindow::showView()
     setLabelText(m_sizesLabel, QString::fromUtf16(ProgressText::InitialSizes));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    m_batchShown = true;
     show();
+    // The main window takes no input during the batch: the keys go here, to Escape and the "×".
+    // Asked once the window is shown, as a window system ignores it for one not yet mapped.
+    QTimer::singleShot(0, this, [this] {
+        if (m_batchShown) {
+            raise();
+            activateWindow();
+        }
+    });
 }
 
 void ProgressWindow::setNames(const QString &names)
@@ -171,7 +197,18 @@ void ProgressWindow::showMessage(const QString &message)
 void ProgressWindow::closeView()
 {
     m_sizePoll->stop();
+    m_batchShown = false;
     hide();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent *event)
+{
+    // A window manager's close (Alt+F4) would hide the only way to cancel for the rest of the
+    // batch; the window goes when the batch ends.
+    if (m_batchShown)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 void ProgressWindow::pollSizes()

@@ -43,6 +43,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setLabelText(QLabel *label, const QString &text);
@@ -59,4 +60,5 @@ private:
     BevelPanel *m_cancelPanel = nullptr;
     FadeButton *m_cancelButton = nullptr;
     QTimer *m_sizePoll = nullptr;
+    bool m_batchShown = false;
 };

@@ -1,29 +1,40 @@
 #include "ui/window_settings_controls.h"
 
+#include <QGuiApplication>
 #include <QSlider>
 
+#include "core/path_rules.h"
+#include "core/window_system.h"
 #include "ui/widgets/browse_edit.h"
 #include "ui/widgets/digit_bar.h"
 #include "ui/widgets/multi_column_combo_box.h"
 
 WindowSettingsControls::WindowSettingsControls(const SettingsWidgets &widgets)
     : m_widgets(widgets)
+    , m_lastPosition(widgets.window->pos())
 {}
+
+bool WindowSettingsControls::positionsKnown() const
+{
+    return WindowSystem::knowsWindowPositions(QGuiApplication::platformName());
+}
 
 int WindowSettingsControls::windowLeft() const
 {
-    return m_widgets.window->x();
+    return positionsKnown() ? m_widgets.window->x() : m_lastPosition.x();
 }
 int WindowSettingsControls::windowTop() const
 {
-    return m_widgets.window->y();
+    return positionsKnown() ? m_widgets.window->y() : m_lastPosition.y();
 }
 void WindowSettingsControls::setWindowLeft(int left)
 {
+    m_lastPosition.setX(left);
     m_widgets.window->move(left, m_widgets.window->y());
 }
 void WindowSettingsControls::setWindowTop(int top)
 {
+    m_lastPosition.setY(top);
     m_widgets.window->move(m_widgets.window->x(), top);
 }
 
@@ -104,9 +115,9 @@ void WindowSettingsControls::setFrameSize(FrameSize size)
 
 QString WindowSettingsControls::outputFolder() const
 {
-    return m_widgets.outputFolder->text();
+    return PathRules::withoutTrailingSeparators(m_widgets.outputFolder->text(), PathRules::nativeStyle());
 }
 void WindowSettingsControls::setOutputFolder(const QString &folder)
 {
-    m_widgets.outputFolder->setText(folder);
+    m_widgets.outputFolder->setText(PathRules::withoutTrailingSeparators(folder, PathRules::nativeStyle()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+
 #include "core/settings_controls.h"
 
 class BrowseEdit;
@@ -22,7 +24,10 @@ struct SettingsWidgets
     BrowseEdit *outputFolder = nullptr;
 };
 
-/// SettingsControls over the main window's widgets; the widgets keep values within range.
+/// SettingsControls over the main window's widgets; the widgets keep values within range. The
+/// output folder is given and taken without trailing separators. Where the window system does
+/// not tell windows their position (native Wayland), the position is the last one known: the
+/// one restored, else the design position.
 class WindowSettingsControls : public SettingsControls
 {
 public:
@@ -58,5 +63,8 @@ public:
     void setOutputFolder(const QString &folder) override;
 
 private:
+    bool positionsKnown() const;
+
     SettingsWidgets m_widgets;
+    QPoint m_lastPosition;
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
@@ -151,6 +152,11 @@ private slots:
         QVERIFY(window.findChild<BevelPanel *>(u"Panel11"_s)->isVisibleTo(&window));
         QVERIFY(!window.findChild<FadeButton *>(u"Button10"_s)->isEnabled());
         QVERIFY(!window.startupDone());
+        // Both windows carry the program's icon, not Qt's placeholder, in every size asked for.
+        for (const QWidget *shown :
+             {static_cast<QWidget *>(&window), static_cast<QWidget *>(&window.progressWindow())})
+            for (const int size : {16, 32, 48})
+                QCOMPARE(shown->windowIcon().pixmap(size).size(), QSize(size, size));
     }
 
     void dropsFillTheSortedList()
@@ -372,34 +378,104 @@ private slots:
         QVERIFY(errors.messages.isEmpty());
     }
 
-    void outputFolderLosesTrailingSeparators_data()
+    // The rule applies once an edit is done, never to a text still being typed.
+    void outputFolderTakesTypingAndLosesTrailingSeparatorsWhenDone_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("done"); // how the edit ends: Enter, focus, browse, batch, restore
         QTest::addColumn<QString>("expected");
-        QTest::newRow("one") << u"/srv/video/"_s << u"/srv/video"_s;
-        QTest::newRow("several pasted") << u"/srv/video///"_s << u"/srv/video"_s;
-        QTest::newRow("inner kept") << u"/srv/a/b"_s << u"/srv/a/b"_s;
-        QTest::newRow("root kept") << u"/"_s << u"/"_s;
+        QTest::newRow("typed path, Enter") << u"/media/card/DCIM/"_s << u"Enter"_s << u"/media/card/DCIM"_s;
+        QTest::newRow("typed path, focus leaves")
+            << u"/media/card/DCIM/"_s << u"focus"_s << u"/media/card/DCIM"_s;
+        QTest::newRow("several pasted, Enter") << u"/srv/video///"_s << u"Enter"_s << u"/srv/video"_s;
+        QTest::newRow("inner kept") << u"/srv/a/b"_s << u"Enter"_s << u"/srv/a/b"_s;
+        QTest::newRow("root kept") << u"/"_s << u"Enter"_s << u"/"_s;
+        QTest::newRow("folder dialog") << u"/srv/chosen/"_s << u"browse"_s << u"/srv/chosen"_s;
+        QTest::newRow("restored settings") << u"/srv/saved//"_s << u"restore"_s << u"/srv/saved"_s;
     }
-    void outputFolderLosesTrailingSeparators()
+    void outputFolderTakesTypingAndLosesTrailingSeparatorsWhenDone()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, done);
         QFETCH(QString, expected);
         ProgramFolder folder;
+        if (done == u"restore"_s)
+            folder.writeFile(u"Tevaro.ini"_s, "[SET2]\nC11=" + typed.toUtf8() + "\n");
         RecordingErrorSink errors;
         RecordingLauncher launcher;
         FakeBatch batch;
         MainWindow window(folder.context(), errors, launcher, batch.driver);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.runFirstActivation();
         auto *edit = window.findChild<BrowseEdit *>(u"C1_03"_s);
-        QCOMPARE(edit->toolTip(), u" 保存先のﾌｫﾙﾀﾞ"_s);
-        edit->lineEdit()->setText(typed);
+        QCOMPARE(edit->text(), done == u"restore"_s ? expected : folder.path());
+
+        if (done == u"browse"_s) {
+            edit->setFolderDialog([&typed](QWidget *, const QString &) { return typed; });
+            edit->browse();
+        } else if (done != u"restore"_s) {
+            edit->lineEdit()->setFocus();
+            edit->lineEdit()->selectAll();
+            QTest::keyClicks(edit->lineEdit(), typed);
+            // Every character typed stays while the edit goes on; the hint follows the text.
+            QCOMPARE(edit->text(), typed);
+            QCOMPARE(edit->toolTip(), expected);
+            if (done == u"Enter"_s)
+                QTest::keyClick(edit->lineEdit(), Qt::Key_Return);
+            else
+                window.findChild<DigitBar *>(u"DigitBar1"_s)->setFocus();
+        }
         QCOMPARE(edit->text(), expected);
         QCOMPARE(edit->toolTip(), expected);
-        // Typing a separator at the end removes it at once.
-        edit->lineEdit()->setFocus();
-        edit->lineEdit()->end(false);
-        QTest::keyClicks(edit->lineEdit(), u"x/"_s);
-        QCOMPARE(edit->text(), (expected == u"/"_s ? u"/x"_s : expected + u"x"_s));
+        QVERIFY(errors.messages.isEmpty());
+    }
+
+    // A path still being typed when the batch starts or the window closes counts as done.
+    void aBatchAndASaveReadTheFolderWithoutTrailingSeparator()
+    {
+        ProgramFolder folder;
+        QTemporaryDir media;
+        const QString clip = media.filePath(u"clip.mp4"_s);
+        QVERIFY(touch(clip));
+        RecordingErrorSink errors;
+        RecordingLauncher launcher;
+        FakeBatch batch;
+        MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
+        window.show();
+        window.runFirstActivation();
+        auto *edit = window.findChild<BrowseEdit *>(u"C1_03"_s);
+        edit->lineEdit()->setText(media.filePath(u"out/"_s));
+        QTest::mouseClick(window.findChild<FadeButton *>(u"Button10"_s), Qt::LeftButton);
+        QCOMPARE(edit->text(), media.filePath(u"out"_s));
+        batch.platform.thumbnailRun()->finish();
+        const QString written = batch.platform.encoderRun()->arguments.constLast();
+        QVERIFY2(written.startsWith(media.filePath(u"out/"_s)), qPrintable(written));
+        batch.platform.encoderRun()->finish();
+        QVERIFY(window.isEnabled());
+
+        edit->lineEdit()->setText(media.filePath(u"later//"_s));
+        window.close();
+        const QByteArray savedFolder = "C11=" + media.filePath(u"later"_s).toUtf8() + "\n";
+        QVERIFY(folder.readFile(u"Tevaro.ini"_s).contains(savedFolder));
+    }
+
+    // A position saved on a larger or a second monitor.
+    void aSavedPositionOffEveryScreenComesBack()
+    {
+        ProgramFolder folder;
+        folder.writeFile(u"Tevaro.ini"_s, "[SET]\nM_LEFT=5000\nM_TOP=-4000\n");
+        RecordingErrorSink errors;
+        RecordingLauncher launcher;
+        FakeBatch batch;
+        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        window.show();
+        window.runFirstActivation();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(window.pos(), QPoint(screen.right() + 1 - 400, screen.top()));
+        QVERIFY(screen.contains(QRect(window.pos(), QSize(400, 25))));
+        QVERIFY(errors.messages.isEmpty());
     }
 
     void titleButtonsOpenGuideAndInformation()

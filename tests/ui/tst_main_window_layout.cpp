@@ -145,15 +145,32 @@ private slots:
         QCOMPARE(panel->childAt(100, 60)->objectName(), u"Panel11"_s);
     }
 
+    void tabVisitsTheControlsInOrder_data()
+    {
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<QStringList>("expected"); // from the first stop on, round to it again
+        const QStringList values = {u"C2_00"_s,     u"C1_03"_s,     u"DigitBar1"_s, u"DigitBar2"_s,
+                                    u"TrackBar1"_s, u"DigitBar3"_s, u"TrackBar2"_s};
+        const QStringList titleButtons = {u"Button4"_s, u"Button3"_s, u"Button2"_s, u"Button1"_s};
+        // The list under the drop hint and the start button with nothing to start take no focus.
+        QTest::newRow("empty list") << false
+                                    << values + QStringList{u"Button5"_s} + titleButtons + values.first(1);
+        QTest::newRow("filled list") << true
+                                     << values + QStringList{u"Button10"_s, u"Button5"_s} + titleButtons +
+                                            QStringList{u"ListBox1"_s, u"C2_00"_s};
+    }
     void tabVisitsTheControlsInOrder()
     {
+        QFETCH(bool, filled);
+        QFETCH(QStringList, expected);
+        if (filled)
+            m_window->addInputItem(m_folder->filePath(u"profile.txt"_s));
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        child(m_window.get(), "ListBox1")->setFocus();
-        const QStringList expected = {u"C2_00"_s,     u"C1_03"_s,     u"DigitBar1"_s, u"DigitBar2"_s,
-                                      u"TrackBar1"_s, u"DigitBar3"_s, u"TrackBar2"_s, u"ListBox1"_s};
-        QStringList visited;
-        for (qsizetype i = 0; i < expected.size(); ++i) {
+        // The first stop is a control the user sees.
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"C2_00"_s);
+        QStringList visited{u"C2_00"_s};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget *focused = QApplication::focusWidget();
             // The folder edit takes the focus in its inner line edit.

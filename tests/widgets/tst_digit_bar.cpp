@@ -52,6 +52,8 @@ private slots:
     void arrowKeysStepAndWrap_data();
     void arrowKeysStepAndWrap();
     void enterMovesTheFocusOn();
+    void navigationKeys_data();
+    void navigationKeys();
     void settingClamps_data();
     void settingClamps();
     void narrowingTheRangeClampsTheValue();
@@ -135,6 +137,51 @@ void TestDigitBar::enterMovesTheFocusOn()
         QVERIFY(w.next->hasFocus());
         QCOMPARE(w.bar->value(), 30);
     }
+}
+
+void TestDigitBar::navigationKeys_data()
+{
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("pageStep");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("keys"); // Qt key names, blank-separated, or digits
+    QTest::addColumn<int>("expected");
+    QTest::newRow("PageUp") << 1 << 30 << 5 << 12 << u"PgUp"_s << 17;
+    QTest::newRow("PageUp stops at the top") << 1 << 30 << 5 << 28 << u"PgUp"_s << 30;
+    QTest::newRow("PageUp at the top does not wrap") << 1 << 30 << 5 << 30 << u"PgUp"_s << 30;
+    QTest::newRow("PageDown stops at the bottom") << 512 << 8000 << 500 << 800 << u"PgDown"_s << 512;
+    QTest::newRow("Home") << 64 << 320 << 25 << 128 << u"Home"_s << 64;
+    QTest::newRow("End") << 64 << 320 << 25 << 128 << u"End"_s << 320;
+    QTest::newRow("digits within range") << 1 << 30 << 5 << 30 << u"2 4"_s << 24;
+    QTest::newRow("digits below the minimum wait") << 512 << 8000 << 500 << 2048 << u"5 0"_s << 2048;
+    QTest::newRow("digits reach the range") << 512 << 8000 << 500 << 2048 << u"5 0 0 0"_s << 5000;
+    QTest::newRow("a slip starts again") << 1 << 30 << 5 << 30 << u"2 9 7"_s << 7;
+    QTest::newRow("Backspace takes a digit back") << 1 << 30 << 5 << 30 << u"2 5 Backspace"_s << 2;
+    QTest::newRow("a key between numbers") << 1 << 30 << 5 << 30 << u"1 Up 2"_s << 2;
+}
+
+void TestDigitBar::navigationKeys()
+{
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, pageStep);
+    QFETCH(int, start);
+    QFETCH(QString, keys);
+    QFETCH(int, expected);
+
+    BarWindow w(minimum, maximum, start);
+    w.bar->setPageStep(pageStep);
+    QVERIFY(w.show());
+    w.bar->setFocus();
+    for (const QString &key : keys.split(u' ')) {
+        if (key.size() == 1 && key.at(0).isDigit())
+            QTest::keyClicks(w.bar, key);
+        else
+            QTest::keyClick(w.bar, Qt::Key(QKeySequence::fromString(key)[0].key()));
+    }
+    QCOMPARE(w.bar->value(), expected);
+    QVERIFY(w.bar->hasFocus());
 }
 
 void TestDigitBar::settingClamps_data()

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QEnterEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -5,6 +6,7 @@
 
 #include "support/pixels.h"
 #include "ui/widgets/fade_button.h"
+#include "ui/widgets/focus_cues.h"
 #include "ui/widgets/palette.h"
 
 using namespace Qt::StringLiterals;
@@ -32,6 +34,9 @@ class TestFadeButton : public QObject
 private slots:
     void atRest();
     void lookSetsEverythingAtOnce();
+    void keysClick_data();
+    void keysClick();
+    void focusMarkShowsOnceTheKeyboardIsUsed();
     void pointerOverAndLeave_data();
     void pointerOverAndLeave();
     void fadeStepsPerChannel();
@@ -54,7 +59,75 @@ void TestFadeButton::atRest()
     QCOMPARE(button.currentCaptionColor(), Look::White);
     QVERIFY(!button.isHovered());
     QVERIFY(!button.isFading());
-    QCOMPARE(button.focusPolicy(), Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus where it was.
+    QCOMPARE(button.focusPolicy(), Qt::TabFocus);
+}
+
+void TestFadeButton::keysClick_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("Space") << int(Qt::Key_Space) << 1;
+    QTest::newRow("Return") << int(Qt::Key_Return) << 1;
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << 1;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0;
+    QTest::newRow("a letter") << int(Qt::Key_A) << 0;
+}
+
+void TestFadeButton::keysClick()
+{
+    QFETCH(int, key);
+    QFETCH(int, clicks);
+    QWidget window;
+    auto *before = new FadeButton(u"info."_s, &window);
+    before->setGeometry(0, 0, 40, 20);
+    auto *button = new FadeButton(u"×"_s, &window);
+    button->setGeometry(84, 0, 20, 20);
+    window.resize(120, 30);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(button->hasFocus());
+    QSignalSpy clicked(button, &FadeButton::clicked);
+    QTest::keyClick(button, Qt::Key(key));
+    QCOMPARE(clicked.size(), clicks);
+    // A disabled button takes no key.
+    button->setEnabled(false);
+    QTest::keyClick(&window, Qt::Key(key));
+    QCOMPARE(clicked.size(), clicks);
+}
+
+void TestFadeButton::focusMarkShowsOnceTheKeyboardIsUsed()
+{
+    QWidget window;
+    auto *other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(0, 0, 10, 10);
+    auto *button = new FadeButton(u"Del"_s, &window);
+    button->setLook(FadeLooks::clearButton());
+    button->setGeometry(20, 0, 40, 18);
+    new FocusCues(&window);
+    window.resize(80, 30);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // Focused by the program, before any key: the button looks as at rest.
+    button->setFocus();
+    const QRect inside = QRect(0, 0, 40, 18).adjusted(2, 2, -2, -2);
+    QVERIFY(!Pixels::boundsOf(Pixels::grab(button), inside, Look::Accent).isNull());
+    QVERIFY(Pixels::boundsOf(Pixels::grab(button), inside, FadeButton::FocusMarkColor).isNull());
+
+    // From the first key on, a frame of the mark's colour runs round the inside of the border.
+    QTest::keyClick(button, Qt::Key_Shift);
+    const QImage marked = Pixels::grab(button);
+    const QRect mark = Pixels::boundsOf(marked, inside, FadeButton::FocusMarkColor);
+    QCOMPARE(mark, QRect(2, 2, 36, 14));
+    // Leaving takes the mark away.
+    other->setFocus();
+    QVERIFY(Pixels::boundsOf(Pixels::grab(button), inside, FadeButton::FocusMarkColor).isNull());
 }
 
 void TestFadeButton::pointerOverAndLeave_data()

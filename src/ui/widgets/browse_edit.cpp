@@ -27,6 +27,7 @@ BrowseEdit::BrowseEdit(QWidget *parent)
     setFocusProxy(m_edit);
     setFocusPolicy(m_edit->focusPolicy());
     connect(m_edit, &QLineEdit::textChanged, this, &BrowseEdit::textChanged);
+    connect(m_edit, &QLineEdit::editingFinished, this, &BrowseEdit::editingFinished);
     connect(m_button, &QToolButton::clicked, this, &BrowseEdit::browse);
 }
 
@@ -44,6 +45,8 @@ void BrowseEdit::setText(const QString &text)
 void BrowseEdit::setHint(const QString &hint)
 {
     setToolTip(hint);
+    // The focus lies in the inner edit, so that is what a screen reader describes.
+    m_edit->setAccessibleDescription(hint.trimmed());
 }
 
 void BrowseEdit::setFolderDialog(FolderDialog dialog)
@@ -75,6 +78,8 @@ void BrowseEdit::browse()
         return;
     const QString start = text().isEmpty() ? QDir::homePath() : text();
     const QString folder = m_folderDialog(this, start);
-    if (!folder.isEmpty())
-        setText(QDir::toNativeSeparators(folder));
+    if (folder.isEmpty())
+        return;
+    setText(QDir::toNativeSeparators(folder));
+    emit editingFinished();
 }

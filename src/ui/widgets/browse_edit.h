@@ -10,7 +10,8 @@ class QToolButton;
 /// A one-line edit with an 18-pixel browse button at the right end of its frame. The button
 /// opens the folder dialog at the folder in the edit (the home folder when it is empty); a
 /// chosen folder becomes the text, with native separators. Dropped files are not taken: they
-/// belong to the window. The hint is the widget's tool tip.
+/// belong to the window. The hint is the widget's tool tip and what a screen reader says of the
+/// edit.
 class BrowseEdit : public QWidget
 {
     Q_OBJECT
@@ -41,6 +42,8 @@ public slots:
 signals:
     /// The text changed, by typing, by the browse button or by setText.
     void textChanged(const QString &text);
+    /// An edit of the text ended: Enter, the focus leaving the edit, or a folder chosen.
+    void editingFinished();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,5 +1,6 @@
 #include "ui/widgets/digit_bar.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,6 +66,11 @@ void DigitBar::setFocusColor(const QColor &color)
     update();
 }
 
+void DigitBar::setPageStep(int step)
+{
+    m_pageStep = qMax(1, step);
+}
+
 void DigitBar::setRepeatTiming(int delayMs, int intervalMs)
 {
     m_repeatDelay = qMax(0, delayMs);
@@ -78,6 +84,8 @@ void DigitBar::setValue(int value)
         return;
     m_value = value;
     update();
+    QAccessibleValueChangeEvent announcement(this, m_value);
+    QAccessible::updateAccessibility(&announcement);
     emit valueChanged(m_value);
 }
 
@@ -187,6 +195,7 @@ void DigitBar::mousePressEvent(QMouseEvent *event)
         QWidget::mousePressEvent(event);
         return;
     }
+    m_typed.clear();
     m_pressed = partAt(event->position().toPoint());
     switch (m_pressed) {
     case Part::Up:
@@ -238,9 +247,47 @@ void DigitBar::repeatStep()
         m_repeatTimer->stop();
 }
 
+void DigitBar::typeDigit(QChar digit)
+{
+    // A number that can no longer come within range starts again from this digit, so that a
+    // slip costs one key, not the whole number.
+    QString typed = m_typed + digit;
+    if (typed.size() > QString::number(m_maximum).size() || typed.toLongLong() > m_maximum)
+        typed = digit;
+    m_typed = typed;
+    const int number = m_typed.toInt();
+    if (number >= m_minimum && number <= m_maximum)
+        setValue(number);
+}
+
 void DigitBar::keyPressEvent(QKeyEvent *event)
 {
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 0x80) {
+        typeDigit(text.at(0));
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace && !m_typed.isEmpty()) {
+        m_typed.chop(1);
+        const int number = m_typed.toInt();
+        if (!m_typed.isEmpty() && number >= m_minimum && number <= m_maximum)
+            setValue(number);
+        return;
+    }
+    m_typed.clear();
     switch (event->key()) {
+    case Qt::Key_PageUp:
+        setValue(qMin(qint64(m_maximum), qint64(m_value) + m_pageStep));
+        break;
+    case Qt::Key_PageDown:
+        setValue(qMax(qint64(m_minimum), qint64(m_value) - m_pageStep));
+        break;
+    case Qt::Key_Home:
+        setValue(m_minimum);
+        break;
+    case Qt::Key_End:
+        setValue(m_maximum);
+        break;
     case Qt::Key_Up:
         stepUp();
         break;
@@ -265,6 +312,7 @@ void DigitBar::focusInEvent(QFocusEvent *event)
 void DigitBar::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
+    m_typed.clear();
     update();
 }
 

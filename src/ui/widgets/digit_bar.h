@@ -10,6 +10,8 @@ class QTimer;
 /// the maximum), on white or, while the bar has the focus, on the focus colour. The buttons step
 /// by one and wrap around at the ends; holding one repeats; pressing or dragging in the track
 /// sets the value in proportion; Up/Down keys step like the buttons, Enter moves the focus on.
+/// PageUp/PageDown move by the page step without wrapping, Home and End go to the minimum and the
+/// maximum, and typed digits enter a number, taken as soon as it lies within the range.
 /// The text uses the widget font and the palette's WindowText colour.
 class DigitBar : public QWidget
 {
@@ -30,6 +32,11 @@ public:
     /// Background of the value box while the bar has the focus.
     void setFocusColor(const QColor &color);
     QColor focusColor() const { return m_focusColor; }
+    /// The step of PageUp and PageDown; at least 1.
+    void setPageStep(int step);
+    int pageStep() const { return m_pageStep; }
+    /// Digits typed since the last number was taken or given up.
+    QString typedDigits() const { return m_typed; }
     /// Delay before a held arrow button starts repeating, and the time between repeats.
     void setRepeatTiming(int delayMs, int intervalMs);
 
@@ -80,11 +87,14 @@ private:
     int lowestBoxTop() const;
     void repeatStep();
     void stopPress();
+    void typeDigit(QChar digit);
 
     int m_minimum = 0;
     int m_maximum = 100;
     int m_value = 0;
     int m_buttonHeight = 16;
+    int m_pageStep = 1;
+    QString m_typed;
     QColor m_focusColor{Qt::white};
     int m_repeatDelay = 400;
     int m_repeatInterval = 60;

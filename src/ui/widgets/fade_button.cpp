@@ -1,15 +1,19 @@
 #include "ui/widgets/fade_button.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+
+#include "ui/widgets/focus_cues.h"
 
 FadeButton::FadeButton(const QString &caption, QWidget *parent)
     : QAbstractButton(parent)
     , m_fadeTimer(new QTimer(this))
 {
     setText(caption);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab only: a click leaves the focus where it was, as with the described buttons.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     m_fadeTimer->setObjectName(QStringLiteral("fadeTimer"));
     m_fadeTimer->setInterval(m_look.fadeInterval);
@@ -132,6 +136,38 @@ void FadeButton::paintEvent(QPaintEvent *)
     }
     painter.setPen(currentCaptionColor());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    if (hasFocus() && FocusCues::shown(this)) {
+        // A dotted frame just inside the border, black on the light faces.
+        const int inset = (m_look.showBorder ? edge : 0) + 1;
+        QPen pen(FocusMarkColor, 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+    }
+}
+
+void FadeButton::keyPressEvent(QKeyEvent *event)
+{
+    // Space is the button's own key; Enter acts the same on every button of the program.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void FadeButton::focusInEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void FadeButton::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusOutEvent(event);
+    update();
 }
 
 void FadeButton::enterEvent(QEnterEvent *event)

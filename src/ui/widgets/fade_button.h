@@ -64,12 +64,16 @@ inline FadeLook cancelButton()
 /// (fadeStep per channel every fadeInterval ms) when fadeOnEnter is on, at once otherwise. When
 /// the pointer leaves, caption and border take their colours back at once and the face returns
 /// to its colour, gradually when fadeOnLeave is on. A disabled button looks like an enabled one
-/// at rest and ignores the pointer and clicks.
+/// at rest and ignores the pointer and clicks. It takes the focus by Tab, acts on Space and
+/// Enter, and shows the focus as a dotted frame once the keyboard is in use (FocusCues).
 class FadeButton : public QAbstractButton
 {
     Q_OBJECT
 
 public:
+    /// Colour of the focus frame.
+    static inline const QColor FocusMarkColor = Look::Black;
+
     explicit FadeButton(const QString &caption, QWidget *parent = nullptr);
 
     /// Sets every colour and the fading at once.
@@ -113,6 +117,9 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void setHovered(bool hovered);

@@ -1,5 +1,6 @@
 #include "ui/widgets/gradient_progress_bar.h"
 
+#include <QAccessible>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,18 +22,30 @@ void GradientProgressBar::setMaximum(int maximum)
     m_maximum = qMax(0, maximum);
     m_value = qBound(0, m_value, m_maximum);
     update();
+    announce();
 }
 
 void GradientProgressBar::setValue(int value)
 {
     m_value = qBound(0, value, m_maximum);
     update();
+    announce();
+}
+
+int GradientProgressBar::percent() const
+{
+    return m_maximum == 0 ? 0 : int((200 * qint64(m_value) + m_maximum) / (2 * qint64(m_maximum)));
+}
+
+void GradientProgressBar::announce()
+{
+    QAccessibleValueChangeEvent announcement(this, percent());
+    QAccessible::updateAccessibility(&announcement);
 }
 
 QString GradientProgressBar::percentText() const
 {
-    const qint64 percent = m_maximum == 0 ? 0 : (200 * qint64(m_value) + m_maximum) / (2 * qint64(m_maximum));
-    return QString::number(percent) + QStringLiteral(" %");
+    return QString::number(percent()) + QStringLiteral(" %");
 }
 
 QRect GradientProgressBar::barRect() const

@@ -24,6 +24,8 @@ public:
     /// 100 * value / maximum rounded to the nearest whole number (0 when the maximum is 0),
     /// then " %".
     QString percentText() const;
+    /// The number of percentText().
+    int percent() const;
     /// The area inside the bevel.
     QRect barRect() const;
     /// Width in pixels of the filled part.
@@ -37,6 +39,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    /// Tells screen readers the new percentage.
+    void announce();
+
     int m_maximum = 10;
     int m_value = 0;
 };

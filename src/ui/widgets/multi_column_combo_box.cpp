@@ -9,6 +9,8 @@
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
+#include "ui/widgets/focus_cues.h"
+
 namespace {
 
 constexpr int CellsRole = Qt::UserRole + 1;
@@ -243,6 +245,8 @@ void MultiColumnComboBox::paintEvent(QPaintEvent *)
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
+    if (!FocusCues::shown(this))
+        option.state &= ~QStyle::State_HasFocus;
     option.editable = true;
     option.currentText.clear();
     option.currentIcon = QIcon();

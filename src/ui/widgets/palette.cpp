@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QStringList>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +15,65 @@ static QFont makeFont(const QString &family, int pixels, bool bold)
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
+}
+
+QPalette programPalette()
+{
+    // The light palette of Qt's Fusion style, which the controls were laid out with, so that
+    // their look stays what it is without a desktop theme.
+    struct Role
+    {
+        QPalette::ColorRole role;
+        QRgb normal;
+        QRgb disabled;
+    };
+    const Role roles[] = {
+        {QPalette::WindowText, 0xFF000000, 0xFFBEBEBE},
+        {QPalette::Button, 0xFFEFEFEF, 0xFFEFEFEF},
+        {QPalette::Light, 0xFFFFFFFF, 0xFFFFFFFF},
+        {QPalette::Midlight, 0xFFCACACA, 0xFFCACACA},
+        {QPalette::Dark, 0xFF9F9F9F, 0xFFBEBEBE},
+        {QPalette::Mid, 0xFFB8B8B8, 0xFFB8B8B8},
+        {QPalette::Text, 0xFF000000, 0xFFBEBEBE},
+        {QPalette::BrightText, 0xFFFFFFFF, 0xFFFFFFFF},
+        {QPalette::ButtonText, 0xFF000000, 0xFFBEBEBE},
+        {QPalette::Base, 0xFFFFFFFF, 0xFFEFEFEF},
+        {QPalette::Window, 0xFFEFEFEF, 0xFFEFEFEF},
+        {QPalette::Shadow, 0xFF767676, 0xFFB1B1B1},
+        {QPalette::Highlight, 0xFF308CC6, 0xFF919191},
+        {QPalette::HighlightedText, 0xFFFFFFFF, 0xFFFFFFFF},
+        {QPalette::Link, 0xFF0000FF, 0xFF0000FF},
+        {QPalette::LinkVisited, 0xFFFF00FF, 0xFFFF00FF},
+        {QPalette::AlternateBase, 0xFFF7F7F7, 0xFFF7F7F7},
+        {QPalette::ToolTipBase, 0xFFFFFFDC, 0xFFFFFFDC},
+        {QPalette::ToolTipText, 0xFF000000, 0xFF000000},
+        {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+    };
+    QPalette palette;
+    for (const Role &role : roles) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, role.role, QColor::fromRgba(role.normal));
+        palette.setColor(QPalette::Disabled, role.role, QColor::fromRgba(role.disabled));
+    }
+    return palette;
+}
+
+void useSelectionColours(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Highlight, Selection);
+        palette.setColor(group, QPalette::HighlightedText, White);
+    }
+    widget->setPalette(palette);
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128})
+        icon.addFile(u":/tevaro/icons/tevaro-%1.png"_s.arg(size), QSize(size, size));
+    return icon;
 }
 
 QPalette withDisabledLikeActive(QPalette palette)

@@ -2,7 +2,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPalette>
+
+class QWidget;
 
 /// The program's colours and fonts, shared by both windows.
 namespace Look {
@@ -19,6 +22,19 @@ inline const QColor White{0xFF, 0xFF, 0xFF};
 inline const QColor Gray{0x80, 0x80, 0x80};
 inline const QColor Silver{0xC0, 0xC0, 0xC0};
 inline const QColor Yellow{0xFF, 0xFF, 0x00};
+
+/// Background of selected text in the program's lists and edits, dark enough for white text.
+inline const QColor Selection{0x24, 0x5F, 0x8F};
+
+/// Every role of every colour group: set on each window, it keeps the program's colours
+/// whatever palette or style the desktop brings.
+QPalette programPalette();
+
+/// Selected rows and text of widget in Selection and white.
+void useSelectionColours(QWidget *widget);
+
+/// The program's icon, for both windows.
+QIcon programIcon();
 
 /// The palette with its disabled colours made equal to the active ones: the designed controls
 /// look the same whether or not they take input.

@@ -17,9 +17,11 @@ void Shape::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), m_fill);
     if (m_outlineWidth <= 0)
         return;
-    // The outline lies inside the rectangle, as a shape's pen does.
-    for (int i = 0; i < m_outlineWidth; ++i) {
-        painter.setPen(m_outline);
-        painter.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
-    }
+    // The outline lies inside the rectangle, as a shape's pen does; filled rather than stroked,
+    // so that every line shows at any scale factor.
+    const int w = qMin(m_outlineWidth, qMin(width(), height()) / 2);
+    painter.fillRect(0, 0, width(), w, m_outline);
+    painter.fillRect(0, height() - w, width(), w, m_outline);
+    painter.fillRect(0, 0, w, height(), m_outline);
+    painter.fillRect(width() - w, 0, w, height(), m_outline);
 }
