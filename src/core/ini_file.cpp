@@ -133,17 +133,6 @@ QStringView utf8Prefix(QStringView text, qsizetype maxBytes)
     return text.left(i);
 }
 
-QString decodeLine(QByteArrayView bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder shiftJis("Shift_JIS");
-    return shiftJis.decode(bytes);
-}
-
 bool isAscii(const char *begin, const char *end)
 {
     for (const char *p = begin; p < end; ++p) {
@@ -199,6 +188,8 @@ bool syncToDisk(QFileDevice &)
 
 IniFile::IniFile(QString path)
     : m_path(std::move(path))
+    , m_utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
+    , m_shiftJis("Shift_JIS", QStringDecoder::Flag::Stateless)
 {
     read();
     if (m_unreadable)
@@ -278,101 +269,119 @@ IniFile::Span IniFile::spanAt(qsizetype start) const
 
 QString IniFile::lineText(const Span &span) const
 {
-    return decodeLine(QByteArrayView(m_bytes).sliced(span.text, span.end - span.text));
+    const QByteArrayView bytes = QByteArrayView(m_bytes).sliced(span.text, span.end - span.text);
+    m_utf8.resetState();
+    QString text = m_utf8.decode(bytes);
+    if (!m_utf8.hasError())
+        return text;
+    m_shiftJis.resetState();
+    return m_shiftJis.decode(bytes);
 }
 
-// One pass over the file finds the first section of each name and, in it, the first line of
-// each key, so that every later look-up takes one hash look-up and one line. Lines of plain
-// ASCII, nearly all of them, are read as they are; only the others are decoded.
+// One pass over the file finds its "[name]" lines. A line of plain ASCII, nearly every line, is
+// read from its bytes as they are; only the others are decoded. ASCII bytes read the same in
+// UTF-8 and in Shift-JIS as long as no lead byte comes before them, so a line that starts with
+// ASCII bytes starts with those characters either way.
 void IniFile::index()
 {
     const char *data = m_bytes.constData();
     const qsizetype size = m_bytes.size();
-    qsizetype open = -1; // the section being read, when it is the first of its name
     for (qsizetype start = 0; start < size;) {
         const Span span = spanAt(start);
         if (start == 0 && span.end < size)
             m_newline = m_bytes.sliced(span.end, span.next - span.end);
         start = span.next;
+        qsizetype first = span.text;
+        while (first < span.end && (data[first] == ' ' || data[first] == '\t'))
+            ++first;
+        if (first == span.end || data[first] != '[')
+            continue;
+        if (isAscii(data + first, data + span.end)) {
+            if (const auto name = sectionName(QLatin1StringView(data + span.text, span.end - span.text)))
+                m_headers.append({span.start, foldedHash(*name)});
+        } else {
+            const QString text = lineText(span);
+            if (const auto name = sectionName(QStringView(text)))
+                m_headers.append({span.start, foldedHash(*name)});
+        }
+    }
+}
 
+// One pass over a section's lines finds the first line of each key, so that every later
+// look-up takes one hash look-up. Its lines hold no "[name]" line, so any line with an '='
+// that is no comment is a key line; a key of ASCII bytes is taken from the bytes.
+void IniFile::indexKeys(Section &section) const
+{
+    const char *data = m_bytes.constData();
+    for (qsizetype start = spanAt(section.header).next; start < section.end;) {
+        const Span span = spanAt(start);
+        start = span.next;
         qsizetype first = span.text;
         while (first < span.end && (data[first] == ' ' || data[first] == '\t'))
             ++first;
         if (first == span.end || data[first] == ';')
             continue;
-        const bool bracket = data[first] == '[';
-        // Neither a section nor a key without one of these.
-        if (!bracket && !std::memchr(data + first, '=', size_t(span.end - first)))
+        const auto *equals =
+            static_cast<const char *>(std::memchr(data + first, '=', size_t(span.end - first)));
+        if (!equals)
             continue;
-
-        std::optional<quint64> section;
-        std::optional<quint64> key;
-        if (isAscii(data + first, data + span.end)) {
-            const QLatin1StringView text(data + span.text, span.end - span.text);
-            if (const auto header = sectionName(text))
-                section = foldedHash(*header);
-            else if (const auto name = keyName(text); name && open >= 0)
-                key = foldedHash(*name);
+        quint64 hash = 0;
+        if (isAscii(data + first, equals)) {
+            qsizetype keyEnd = equals - data;
+            while (keyEnd > first && (data[keyEnd - 1] == ' ' || data[keyEnd - 1] == '\t'))
+                --keyEnd;
+            hash = foldedHash(QLatin1StringView(data + first, keyEnd - first));
         } else {
             const QString text = lineText(span);
-            if (const auto header = sectionName(QStringView(text)))
-                section = foldedHash(*header);
-            else if (const auto name = keyName(QStringView(text)); name && open >= 0)
-                key = foldedHash(*name);
+            const auto name = keyName(QStringView(text));
+            if (!name)
+                continue;
+            hash = foldedHash(*name);
         }
-
-        if (section) {
-            if (open >= 0)
-                m_sections[open].end = span.start;
-            open = -1;
-            if (!m_sectionIndex.contains(*section)) {
-                open = m_sections.size();
-                m_sectionIndex.insert(*section, open);
-                Section found;
-                found.header = span.start;
-                found.end = size;
-                m_sections.append(found);
-            }
-        } else if (key) {
-            Section &current = m_sections[open];
-            current.lastKey = span.start;
-            if (!current.keys.contains(*key))
-                current.keys.insert(*key, span.start);
-        }
+        section.lastKey = span.start;
+        if (!section.keys.contains(hash))
+            section.keys.insert(hash, span.start);
     }
 }
 
-std::optional<qsizetype> IniFile::findSection(QStringView name) const
+IniFile::Section *IniFile::findSection(QStringView name) const
 {
-    const auto found = m_sectionIndex.constFind(foldedHash(name));
-    if (found == m_sectionIndex.constEnd())
-        return std::nullopt;
-    const QString header = lineText(spanAt(m_sections.at(*found).header));
-    if (sameName(*sectionName(QStringView(header)), name))
-        return *found;
-    // Two names of one hash: the first section of the asked name, the slow way.
-    for (qsizetype i = 0; i < m_sections.size(); ++i) {
-        const QString text = lineText(spanAt(m_sections.at(i).header));
-        if (sameName(*sectionName(QStringView(text)), name))
-            return i;
+    const quint64 hash = foldedHash(name);
+    for (qsizetype i = 0; i < m_headers.size(); ++i) {
+        const Header &header = m_headers.at(i);
+        if (header.hash != hash)
+            continue;
+        const QString text = lineText(spanAt(header.line));
+        if (!sameName(*sectionName(QStringView(text)), name))
+            continue;
+        auto found = m_sections.find(header.line);
+        if (found == m_sections.end()) {
+            Section section;
+            section.header = header.line;
+            section.end = i + 1 < m_headers.size() ? m_headers.at(i + 1).line : m_bytes.size();
+            indexKeys(section);
+            found = m_sections.insert(header.line, section);
+        }
+        return &*found;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 std::optional<qsizetype> IniFile::findKey(const Section &section, QStringView key) const
 {
-    const auto found = section.keys.constFind(foldedHash(key));
-    if (found == section.keys.constEnd())
+    const auto line = section.keys.constFind(foldedHash(key));
+    if (line == section.keys.constEnd())
         return std::nullopt;
-    const QString line = lineText(spanAt(*found));
-    if (sameName(*keyName(QStringView(line)), key))
-        return *found;
+    const QString text = lineText(spanAt(*line));
+    if (sameName(*keyName(QStringView(text)), key))
+        return *line;
+    // Two names of one hash: the first line of the asked key, the slow way.
     for (qsizetype start = spanAt(section.header).next; start < section.end;) {
         const Span span = spanAt(start);
         start = span.next;
-        const QString text = lineText(span);
-        const auto name = keyName(QStringView(text));
-        if (name && sameName(*name, key))
+        const QString other = lineText(span);
+        const auto found = keyName(QStringView(other));
+        if (found && sameName(*found, key))
             return span.start;
     }
     return std::nullopt;
@@ -400,13 +409,12 @@ qsizetype IniFile::findTailKey(qsizetype header, QStringView key) const
 
 std::optional<QString> IniFile::currentText(QStringView section, QStringView key) const
 {
-    if (const auto index = findSection(section)) {
-        const Section &found = m_sections.at(*index);
-        if (const auto line = findKey(found, key)) {
+    if (const Section *found = findSection(section)) {
+        if (const auto line = findKey(*found, key)) {
             const auto replaced = m_replaced.constFind(*line);
             return replaced != m_replaced.constEnd() ? *replaced : lineText(spanAt(*line));
         }
-        for (const Line &line : found.added) {
+        for (const Line &line : found->added) {
             const auto name = keyName(QStringView(line.text));
             if (name && sameName(*name, key))
                 return line.text;
@@ -456,19 +464,18 @@ IniFile::Line IniFile::newLine(const QString &text) const
 
 void IniFile::writeString(QStringView section, QStringView key, const QString &value)
 {
-    const auto index = findSection(section);
-    if (!index) {
+    Section *found = findSection(section);
+    if (!found) {
         writeTail(section, key, value);
         return;
     }
-    Section &found = m_sections[*index];
-    if (const auto line = findKey(found, key)) {
+    if (const auto line = findKey(*found, key)) {
         // The key keeps the spelling it has in the file.
         const QString text = lineText(spanAt(*line));
         m_replaced.insert(*line, keyName(QStringView(text))->toString() + u'=' + value);
         return;
     }
-    for (Line &line : found.added) {
+    for (Line &line : found->added) {
         const auto name = keyName(QStringView(line.text));
         if (name && sameName(*name, key)) {
             line.text = name->toString() + u'=' + value;
@@ -476,21 +483,21 @@ void IniFile::writeString(QStringView section, QStringView key, const QString &v
         }
     }
     Line line = newLine(key.toString() + u'=' + value);
-    if (found.added.isEmpty()) {
-        found.addedAfter = found.lastKey >= 0 ? found.lastKey : found.header;
-        const Span after = spanAt(found.addedAfter);
+    if (found->added.isEmpty()) {
+        found->addedAfter = found->lastKey >= 0 ? found->lastKey : found->header;
+        const Span after = spanAt(found->addedAfter);
         if (after.next == after.end)
             m_endLastLine = true;
     }
     // A lone CR written just before an empty line ended by LF would read back as one CR LF
     // break, and the empty line would be lost.
-    const qsizetype next = spanAt(found.addedAfter).next;
+    const qsizetype next = spanAt(found->addedAfter).next;
     if (m_newline == "\r" && next < m_bytes.size()) {
         const Span following = spanAt(next);
         if (following.start == following.end && m_bytes.at(following.end) == '\n')
             line.ending = QByteArrayLiteral("\r\n");
     }
-    found.added.append(line);
+    found->added.append(line);
 }
 
 void IniFile::writeTail(QStringView section, QStringView key, const QString &value)
@@ -538,7 +545,7 @@ QByteArray IniFile::bytes() const
     if (m_endLastLine && !m_bytes.isEmpty() && !m_bytes.endsWith('\n') && !m_bytes.endsWith('\r'))
         changes.append({m_bytes.size(), m_bytes.size(), 0, m_newline});
     qsizetype grown = 0;
-    for (const Section &section : m_sections) {
+    for (const Section &section : std::as_const(m_sections)) {
         if (section.added.isEmpty())
             continue;
         QByteArray lines;

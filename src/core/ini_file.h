@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 
 /// A Windows private-profile ("INI") file, read whole when constructed and written whole by save().
 ///
@@ -68,22 +69,31 @@ private:
         QString text;
         QByteArray ending;
     };
-    // The first section of each name, with its keys found in one pass over the file.
+    // A "[name]" line of the file, with a hash of its name as compared (sections are few next
+    // to lines, so a look-up walks these in order).
+    struct Header
+    {
+        qsizetype line;
+        quint64 hash;
+    };
+    // A section of the file that has been looked up: its first key line of each name, found in
+    // one pass over its lines when it is first asked for, and its new keys.
     struct Section
     {
-        qsizetype header = 0;           // its "[name]" line
+        qsizetype header = 0;
         qsizetype end = 0;              // the next section's header line, or the file's size
-        qsizetype lastKey = -1;         // its last key line read from the file
-        QHash<quint64, qsizetype> keys; // folded-name hash -> first key line of that name
-        qsizetype addedAfter = -1;      // the line after which new keys go
+        qsizetype lastKey = -1;         // its last key line in the file
+        QHash<quint64, qsizetype> keys; // folded-name hash -> first line of that key
+        qsizetype addedAfter = 0;       // the line that new keys follow
         QList<Line> added;              // new keys, in order
     };
 
     void read();
     void index();
+    void indexKeys(Section &section) const;
     Span spanAt(qsizetype start) const;
     QString lineText(const Span &span) const;
-    std::optional<qsizetype> findSection(QStringView name) const;
+    Section *findSection(QStringView name) const;
     std::optional<qsizetype> findKey(const Section &section, QStringView key) const;
     std::optional<QString> currentText(QStringView section, QStringView key) const;
     qsizetype findTailSection(QStringView name) const;
@@ -98,8 +108,10 @@ private:
     QByteArray m_newline = QByteArrayLiteral("\n");
     bool m_unreadable = false;
 
-    QList<Section> m_sections;
-    QHash<quint64, qsizetype> m_sectionIndex; // folded-name hash -> first section of that name
+    QList<Header> m_headers;
+    mutable QHash<qsizetype, Section> m_sections; // header line -> the section, once looked up
+    mutable QStringDecoder m_utf8;
+    mutable QStringDecoder m_shiftJis;
 
     QHash<qsizetype, QString> m_replaced; // line of the file -> its new text
     bool m_endLastLine = false;           // the file's last line, which has no break, gets one
