@@ -1,5 +1,6 @@
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -49,6 +50,8 @@ private slots:
     void oddNamesConvert();
     void oddNameThatCannotConvertIsNamed();
     void neverWritesTheSettingsFile();
+    void settingsFileThatIsAFifoIsNotRead_data();
+    void settingsFileThatIsAFifoIsNotRead();
     void hostileOutputFolders_data();
     void hostileOutputFolders();
     void cleanupTestCase();
@@ -747,6 +750,32 @@ void TestTevaroBatch::neverWritesTheSettingsFile()
     // The window's last folder is used, and the file stays as it was.
     QVERIFY(QFileInfo::exists(media.filePath(u"saved/a.avi"_s)));
     QCOMPARE(readFile(program.path(u"Tevaro.ini"_s)), ini);
+}
+
+void TestTevaroBatch::settingsFileThatIsAFifoIsNotRead_data()
+{
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("a FIFO") << false;
+    QTest::newRow("a link to a FIFO") << true;
+}
+
+// Opening a FIFO for reading would wait for a writer that never comes: the batch starts from the
+// defaults instead, and leaves the FIFO as it is.
+void TestTevaroBatch::settingsFileThatIsAFifoIsNotRead()
+{
+    QFETCH(bool, linked);
+    Program program(true);
+    QTemporaryDir media;
+    const QString fifo = linked ? media.filePath(u"fifo"_s) : program.path(u"Tevaro.ini"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    if (linked)
+        QVERIFY(QFile::link(fifo, program.path(u"Tevaro.ini"_s)));
+    writeFile(media.filePath(u"a.mp4"_s), "");
+    const Result result =
+        program.run({u"--dry-run"_s, u"-o"_s, media.filePath(u"out"_s), media.filePath(u"a.mp4"_s)});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(result.out.contains(" -r 30 "));
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
 }
 
 void TestTevaroBatch::hostileOutputFolders_data()

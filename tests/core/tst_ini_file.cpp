@@ -480,8 +480,9 @@ QString makeSpecialFile(const QString &kind, const QString &path)
         ::close(socket);
         return bound ? QString() : u"bind failed"_s;
     }
-    // The zero device: one that never ends.
-    if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+    // The null device reads as an empty file, the zero device never ends.
+    const dev_t device = kind == u"null device"_s ? makedev(1, 3) : makedev(1, 5);
+    if (::mknod(name.constData(), S_IFCHR | 0600, device) != 0)
         return u"mknod is not permitted here (%1)"_s.arg(QString::fromLocal8Bit(std::strerror(errno)));
     return QString();
 }
@@ -501,7 +502,7 @@ void TestIniFile::onlyRegularFilesAreReadOrReplaced_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("linked"); // Tevaro.ini is a link to it, else the file itself
 
-    for (const QString &kind : {u"device"_s, u"fifo"_s, u"socket"_s}) {
+    for (const QString &kind : {u"null device"_s, u"zero device"_s, u"fifo"_s, u"socket"_s}) {
         QTest::addRow("%s", qPrintable(kind)) << kind << false;
         QTest::addRow("link to a %s", qPrintable(kind)) << kind << true;
     }
