@@ -38,7 +38,8 @@ QByteArray shellLine(const QString &program, const EncodeSettings &settings, con
 {
     // The encoder writes a temporary file of the output's folder, made by mktemp so that nothing
     // there is followed or overwritten, and the file takes the output's name only once the
-    // encoder succeeded. The traps remove it on any other end (a signal included); the exit
+    // encoder succeeded. The traps remove it on any other end: a signal, and also a closed error
+    // output, which would otherwise end the shell as it reports the encoder's end. The exit
     // status is the encoder's. The file gets the mode the encoder would have given a new file.
     const QString output = item.outputPath;
     const QString folder = output.left(output.lastIndexOf(u'/'));
@@ -71,7 +72,7 @@ QByteArray shellLine(const QString &program, const EncodeSettings &settings, con
     }
     return "(" + ShellQuote::setup(words + QList<QByteArray>{temporary, target}) +
            "t=; trap '[ -z \"$t\" ] || rm -f \"$t\"' EXIT; trap 'exit 129' HUP; trap 'exit 130' INT; "
-           "trap 'exit 143' TERM; t=$(mktemp " +
+           "trap 'exit 141' PIPE; trap 'exit 143' TERM; t=$(mktemp " +
            ShellQuote::quote(temporary) + ") && " + encoder +
            " < /dev/null && chmod \"$(printf %o $((0666 & ~0$(umask))))\" \"$t\" && [ ! -d " +
            ShellQuote::quote(target) + " ] && mv -f \"$t\" " + ShellQuote::quote(target) + " && t=)";
