@@ -62,6 +62,7 @@ bench: build
 	./bench/folder_expansion
 	./bench/batch_overhead
 	./bench/large_profile
+	./bench/large_settings
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -19,6 +19,7 @@
 #include "core/preset_rows.h"
 #include "core/program_layout.h"
 #include "core/tevaro_error.h"
+#include "platform/encoder_lookup.h"
 #include "platform/input_expansion.h"
 #include "platform/local_batch_platform.h"
 #include "platform/native_files.h"
@@ -103,7 +104,8 @@ int listBatch(const BatchOptions &options, const EncodeSettings &settings, const
                 BatchItem item = line.item;
                 item.inputPath = NativeFiles::absolutePath(item.inputPath);
                 item.outputPath = NativeFiles::absolutePath(item.outputPath);
-                out += BatchListing::shellLine(program, settings, item);
+                // Each machine runs the encoder found on its own PATH.
+                out += BatchListing::shellLine(EncoderLookup::programName(), settings, item);
             } else {
                 // The paths' own bytes, so that the line names the very files.
                 out += FileNames::encodeFileName(BatchListing::dryRunLine(program, settings, line.item));

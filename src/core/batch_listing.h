@@ -34,8 +34,16 @@ QList<Line> plan(const QStringList &inputs, const EncodeSettings &settings, bool
 /// The one-line rendering of a run, as the window renders its command lines.
 QString dryRunLine(const QString &program, const EncodeSettings &settings, const BatchItem &item);
 
-/// A run as one shell command line of bytes: the encoder, the run's arguments exactly as the
-/// batch hands them over, and no input from the terminal (each line ends in "< /dev/null").
+/// The name that a --commands line gives its temporary file in the output folder, mktemp's
+/// "XXXXXX" at the end.
+inline constexpr char16_t TemporaryTemplate[] = u"/.tevaro-command-XXXXXX";
+
+/// A run as one line of a POSIX shell (sh, dash, bash; a node's login shell under GNU parallel)
+/// of bytes: the encoder named as program, the run's arguments exactly as the batch hands them
+/// over, no input from the terminal, and the output written whole or not at all: to a
+/// temporary file of the output folder, renamed to the output when the encoder succeeded and
+/// removed otherwise. The line's exit status is the encoder's when it failed. It runs in a
+/// subshell of its own, so that a file of such lines is a script too.
 QByteArray shellLine(const QString &program, const EncodeSettings &settings, const BatchItem &item);
 
 } // namespace BatchListing

@@ -1,6 +1,7 @@
 #include "core/batch_options.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/encode_settings.h"
 #include "core/preset_rows.h"
@@ -61,6 +62,38 @@ const OptionDefinition *findOption(QStringView name)
             return &definition;
     }
     return nullptr;
+}
+
+// For a whole number too large for 32 bits (written as parseWholeNumber() reads numbers: leading
+// spaces, a sign, then decimal digits or "$", "x" or "0x" and hex digits), its sign: -1 or 1.
+// 0 for any other text.
+int signBeyondRange(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == u' ')
+        ++i;
+    int sign = 1;
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
+        sign = text.at(i++) == u'-' ? -1 : 1;
+    bool hex = false;
+    if (i < text.size() && (text.at(i) == u'$' || text.at(i) == u'x' || text.at(i) == u'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < text.size() && text.at(i) == u'0' &&
+               (text.at(i + 1) == u'x' || text.at(i + 1) == u'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i == text.size())
+        return 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool digit =
+            (c >= u'0' && c <= u'9') || (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+        if (!digit)
+            return 0;
+    }
+    return TextRules::parseWholeNumber(text) ? 0 : sign;
 }
 
 class Parser
@@ -131,9 +164,14 @@ public:
 private:
     bool number(const QString &name, const QString &value, int low, int high, std::optional<int> &target)
     {
-        const std::optional<qint32> parsed = TextRules::parseWholeNumber(value);
-        if (!parsed)
-            return refuse(u"%1 の値「%2」は整数ではありません"_s.arg(name, value));
+        std::optional<qint32> parsed = TextRules::parseWholeNumber(value);
+        if (!parsed) {
+            // A whole number past the integer range is out of range like any other.
+            const int sign = signBeyondRange(value);
+            if (sign == 0)
+                return refuse(u"%1 の値「%2」は整数ではありません"_s.arg(name, value));
+            parsed = sign < 0 ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::max();
+        }
         const int limited = std::clamp(int(*parsed), low, high);
         if (limited != *parsed) {
             m_result.warnings.append(u"%1 %2 は範囲外 (%3〜%4) のため %5 にしました"_s.arg(name, value)

@@ -2,10 +2,11 @@
 
 #include <optional>
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
-
-#include "core/text_rules.h"
+#include <QStringDecoder>
 
 /// A Windows private-profile ("INI") file, read whole when constructed and written whole by save().
 ///
@@ -18,15 +19,14 @@
 /// its section, a new section at the end of the file. Every other line (foreign sections and
 /// keys, comments, blank lines) stays byte for byte as it was, line endings included; new lines
 /// take the file's first line ending, LF in a new file. Lines the program writes are UTF-8.
+///
+/// Only a regular file (or a link to one) is read or replaced, of any size: a device, FIFO or
+/// socket at the path reads as a file without keys and save() refuses to replace it.
 class IniFile
 {
 public:
     /// At most this many bytes of a value are read.
     static constexpr qsizetype MaxValueBytes = 2047;
-    /// A larger file is not read: it reads as a file without keys and save() refuses to replace
-    /// it. Every line is held apart, so a file of millions of lines would take seconds and
-    /// gigabytes; the program's own keys take a few hundred bytes.
-    static constexpr qsizetype MaxFileBytes = 1024 * 1024;
 
     explicit IniFile(QString path);
 
@@ -47,35 +47,73 @@ public:
     /// The whole file as save() writes it.
     QByteArray bytes() const;
 
-    /// Replaces the file on disk atomically: a failed save leaves the old file as it was.
+    /// Replaces the file on disk atomically: a failed save leaves the old file as it was. The
+    /// new file keeps the old one's owner (where the process may give it) and mode.
     /// Throws TevaroError "%s に書き込めません" with the file's full path when it cannot be written,
-    /// and also when the file exists but could not be read or is larger than MaxFileBytes, so that
-    /// its content is never lost.
+    /// and also when the path holds something that is no regular file or a file that could not
+    /// be read, so that nothing but settings is ever replaced and no content is lost.
     void save() const;
 
 private:
+    // The file is kept as its bytes; only the few lines the program writes are held apart. A
+    // line of the file is named by the offset of its first byte.
+    struct Span
+    {
+        qsizetype start; // the line's first byte (a byte-order mark included)
+        qsizetype text;  // where its text starts (after a byte-order mark)
+        qsizetype end;   // where its line break starts
+        qsizetype next;  // where the next line starts
+    };
     struct Line
     {
         QString text;
-        QByteArray ending; // "\r\n", "\r", "\n" or empty for a last line without a break
-        QByteArray raw;    // the line's bytes as read, written back unless the line changed
-        bool changed = false;
+        QByteArray ending;
     };
+    // A "[name]" line of the file, with a hash of its name as compared (sections are few next
+    // to lines, so a look-up walks these in order).
+    struct Header
+    {
+        qsizetype line;
+        quint64 hash;
+    };
+    // A section of the file that has been looked up: its first key line of each name, found in
+    // one pass over its lines when it is first asked for, and its new keys.
     struct Section
     {
-        qsizetype header; // index of the "[name]" line
-        qsizetype end;    // index of the next section's header, or the line count
+        qsizetype header = 0;
+        qsizetype end = 0;              // the next section's header line, or the file's size
+        qsizetype lastKey = -1;         // its last key line in the file
+        QHash<quint64, qsizetype> keys; // folded-name hash -> first line of that key
+        qsizetype addedAfter = 0;       // the line that new keys follow
+        QList<Line> added;              // new keys, in order
     };
 
-    std::optional<Section> findSection(QStringView name) const;
-    qsizetype findKey(const Section &section, QStringView key) const;
+    void read();
+    void index();
+    void indexKeys(Section &section) const;
+    Span spanAt(qsizetype start) const;
+    QString lineText(const Span &span) const;
+    Section *findSection(QStringView name) const;
+    std::optional<qsizetype> findKey(const Section &section, QStringView key) const;
+    std::optional<QString> currentText(QStringView section, QStringView key) const;
+    qsizetype findTailSection(QStringView name) const;
+    qsizetype findTailKey(qsizetype header, QStringView key) const;
+    void writeTail(QStringView section, QStringView key, const QString &value);
     void endLastLine();
-    void appendRead(const QByteArray &raw, const QByteArray &ending);
     Line newLine(const QString &text) const;
-    static QString decodeLine(QByteArrayView bytes);
 
     QString m_path;
-    QList<Line> m_lines;
+    QByteArray m_bytes;
+    qsizetype m_textStart = 0; // 3 after a byte-order mark
     QByteArray m_newline = QByteArrayLiteral("\n");
     bool m_unreadable = false;
+
+    QList<Header> m_headers;
+    mutable QHash<qsizetype, Section> m_sections; // header line -> the section, once looked up
+    mutable QStringDecoder m_utf8;
+    mutable QStringDecoder m_shiftJis;
+
+    QHash<qsizetype, QString> m_replaced; // line of the file -> its new text
+    bool m_endLastLine = false;           // the file's last line, which has no break, gets one
+    QList<Line> m_tail;                   // new sections, after the file's own lines
 };

@@ -15,21 +15,9 @@ bool isControl(char c)
     return byte < 0x20 || byte == 0x7f;
 }
 
-void appendControl(QByteArray &out, char c)
+QByteArray octal(char c)
 {
-    switch (c) {
-    case '\n':
-        out += "\\n";
-        return;
-    case '\t':
-        out += "\\t";
-        return;
-    case '\r':
-        out += "\\r";
-        return;
-    default:
-        out += "\\x" + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
-    }
+    return '\\' + QByteArray::number(static_cast<unsigned char>(c), 8).rightJustified(3, '0');
 }
 
 } // namespace
@@ -41,38 +29,54 @@ QByteArray quote(const QByteArray &argument)
     if (argument.isEmpty())
         return "''";
     bool plain = true;
-    bool control = false;
-    for (const char c : argument) {
+    for (const char c : argument)
         plain = plain && isPlain(c);
-        control = control || isControl(c);
-    }
     // "=" before any "/" could read as an assignment at the start of a command; it never is one
     // here, as the program name comes first.
     if (plain)
         return argument;
+
+    // Pieces that the shell joins into one word: runs of ordinary bytes between single quotes,
+    // a single quote as \', runs of control characters through printf, line feeds as "$nl".
     QByteArray out;
     out.reserve(argument.size() + 8);
-    if (!control) {
-        out += '\'';
-        for (const char c : argument) {
-            if (c == '\'')
-                out += "'\\''";
-            else
-                out += c;
-        }
-        out += '\'';
-        return out;
-    }
-    out += "$'";
+    enum class Piece
+    {
+        None,
+        Quoted,
+        Control
+    } open = Piece::None;
+    const auto close = [&] {
+        if (open == Piece::Quoted)
+            out += '\'';
+        else if (open == Piece::Control)
+            out += "')\"";
+        open = Piece::None;
+    };
     for (const char c : argument) {
-        if (isControl(c))
-            appendControl(out, c);
-        else if (c == '\'' || c == '\\')
-            out += '\\' + QByteArray(1, c);
-        else
+        if (c == '\'') {
+            close();
+            out += "\\'";
+        } else if (c == '\n') {
+            close();
+            out += "\"$nl\"";
+        } else if (isControl(c)) {
+            if (open != Piece::Control) {
+                close();
+                out += "\"$(printf '";
+                open = Piece::Control;
+            }
+            out += octal(c);
+        } else {
+            if (open != Piece::Quoted) {
+                close();
+                out += '\'';
+                open = Piece::Quoted;
+            }
             out += c;
+        }
     }
-    out += '\'';
+    close();
     return out;
 }
 
@@ -85,6 +89,15 @@ QByteArray join(const QList<QByteArray> &arguments)
         line += quote(argument);
     }
     return line;
+}
+
+QByteArray setup(const QList<QByteArray> &arguments)
+{
+    for (const QByteArray &argument : arguments) {
+        if (argument.contains('\n'))
+            return "nl=$(printf '\\nx'); nl=${nl%x}; ";
+    }
+    return QByteArray();
 }
 
 } // namespace ShellQuote

@@ -1,4 +1,5 @@
 #include <csignal>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,11 +42,16 @@ private slots:
     void dryRunShowsTheRenderedCommandLines();
     void signalStopsRealRunAndDeletesPartialOutput_data();
     void signalStopsRealRunAndDeletesPartialOutput();
+    void commandsReproduceTheBatch_data();
     void commandsReproduceTheBatch();
+    void failedCommandLeavesNothing_data();
+    void failedCommandLeavesNothing();
     void hostileNamesConvert();
     void oddNamesConvert();
     void oddNameThatCannotConvertIsNamed();
     void neverWritesTheSettingsFile();
+    void settingsFileThatIsAFifoIsNotRead_data();
+    void settingsFileThatIsAFifoIsNotRead();
     void hostileOutputFolders_data();
     void hostileOutputFolders();
     void killsLeaveNothingUnderTheName_data();
@@ -52,9 +59,12 @@ private slots:
     void linkPlantedAtAnOutputName();
     void specialFilesAreSkipped();
     void sameFileNamedTwiceConvertsOnce();
+    void cleanupTestCase();
 
 private:
     QString m_ffmpeg;
+    QString m_hostileBatch; // outputs of a plain batch over hostileNames(), made once
+    std::unique_ptr<QTemporaryDir> m_hostileMedia;
 };
 
 namespace {
@@ -207,7 +217,7 @@ void TestTevaroBatch::exitCodes_data()
 {
     QTest::addColumn<QStringList>("scripts"); // one input file per entry: "name=script"
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("exitCode");      // -1: any failure (a signal may end the shell itself)
     QTest::addColumn<QStringList>("named"); // texts the error output must hold
 
     QTest::newRow("all converted") << QStringList{u"a.mp4="_s, u"b.mp4="_s} << QStringList{} << 0
@@ -484,43 +494,193 @@ void TestTevaroBatch::signalStopsRealRunAndDeletesPartialOutput()
     QVERIFY2(err.contains(u"中断"_s), qPrintable(err));
 }
 
+namespace {
+
+// A tiny clip made by the encoder; empty when it could not be made.
+QByteArray tinyClip(const QString &ffmpeg, const QString &folder)
+{
+    const QString clip = folder + u"/clip.mp4"_s;
+    return makeClip(ffmpeg, clip) ? readFile(clip) : QByteArray();
+}
+
+// Removes a folder of the test's own whose names QDir cannot reach (bytes that are no UTF-8).
+void removeTree(QTemporaryDir &folder)
+{
+    QProcess remove;
+    remove.start(u"rm"_s, {u"-rf"_s, u"--"_s, folder.path()});
+    remove.waitForFinished(60000);
+}
+
+// Names that a shell line must carry exactly: every kind of quote and shell sign, control
+// characters that would break or hide a line, non-ASCII text, bytes that are no UTF-8, and
+// names the encoder would read as an option or a protocol.
+QList<QByteArray> hostileNames()
+{
+    return {"a b.mp4",       "\"q\" 'r'.mp4",   "$HOME ${x} $(id).mp4",
+            "`id`.mp4",      "line\nbreak.mp4", "two\n\nbreaks\n.mp4",
+            "tab\there.mp4", "cr\rhere.mp4",    "esc\x1b[31mred.mp4",
+            "del\x7f.mp4",   "動画 ソース.mp4", "-y.mp4",
+            "http:x.mp4",    "pipe:0.mp4",      "100%d.mp4",
+            "*?[a].mp4",     ShiftJisName,      InvalidName};
+}
+
+// Every entry of a folder, hidden ones too, with the bytes of each file.
+QMap<QByteArray, QByteArray> folderContent(const QString &folder)
+{
+    QMap<QByteArray, QByteArray> content;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        content.insert(FileNames::encodeFileName(entries.fileName()), readExact(path));
+    }
+    return content;
+}
+
+} // namespace
+
+void TestTevaroBatch::commandsReproduceTheBatch_data()
+{
+    QTest::addColumn<QString>("shell");
+    QTest::addColumn<bool>("script"); // the whole output as one script, else one shell per line
+
+    // Debian's sh (dash) and bash, as xargs and GNU parallel's nodes run a line, and as a script.
+    QTest::newRow("dash, one line each") << u"dash"_s << false;
+    QTest::newRow("bash, one line each") << u"bash"_s << false;
+    QTest::newRow("dash, one script") << u"dash"_s << true;
+}
+
 void TestTevaroBatch::commandsReproduceTheBatch()
 {
+    QFETCH(QString, shell);
+    QFETCH(bool, script);
     if (m_ffmpeg.isEmpty())
         QSKIP("ffmpeg is missing");
+    if (QStandardPaths::findExecutable(shell).isEmpty())
+        QSKIP("the shell is missing");
     Program program(false);
-    QTemporaryDir media;
-    const QStringList names{u"one.mp4"_s, u"it's $HOME `x`.mp4"_s, u"sub/one.mkv"_s};
-    for (const QString &name : names) {
-        const QString path = media.filePath(u"in/"_s + name);
-        QDir().mkpath(QFileInfo(path).path());
-        QVERIFY(makeClip(m_ffmpeg, path));
+    if (!m_hostileMedia) {
+        m_hostileMedia = std::make_unique<QTemporaryDir>();
+        const QByteArray clip = tinyClip(m_ffmpeg, m_hostileMedia->path());
+        QVERIFY(!clip.isEmpty());
+        QVERIFY(QDir().mkpath(m_hostileMedia->filePath(u"in"_s)));
+        for (const QByteArray &name : hostileNames())
+            QVERIFY2(writeExact(oddPath(m_hostileMedia->filePath(u"in"_s), name), clip), name.constData());
+        const QString byBatch = m_hostileMedia->filePath(u"batch"_s);
+        const Result batch = program.run({u"-q"_s, u"-o"_s, byBatch, m_hostileMedia->filePath(u"in"_s)});
+        QVERIFY2(batch.exitCode == 0, qPrintable(batch.err));
+        m_hostileBatch = byBatch;
     }
-    const QString byBatch = media.filePath(u"batch"_s);
-    const QString byShell = media.filePath(u"shell"_s);
-    // Files named one by one: a folder would list its subfolder too, which the encoder refuses.
-    QStringList inputs;
-    for (const QString &name : names)
-        inputs.append(media.filePath(u"in/"_s + name));
-    QCOMPARE(program.run(QStringList{u"-q"_s, u"-o"_s, byBatch} + inputs).exitCode, 0);
-    const Result commands = program.run(QStringList{u"--commands"_s, u"-o"_s, byShell} + inputs);
+    const QMap<QByteArray, QByteArray> expected = folderContent(m_hostileBatch);
+    QCOMPARE(expected.size(), hostileNames().size());
+
+    QTemporaryDir work;
+    const QString byShell = work.filePath(u"shell"_s);
+    const Result commands =
+        program.run({u"--commands"_s, u"-o"_s, byShell, m_hostileMedia->filePath(u"in"_s)});
+    QVERIFY2(commands.exitCode == 0, qPrintable(commands.err));
+    // One line per input, whatever the names hold, and the encoder each machine finds itself.
+    QCOMPARE(commands.out.count('\n'), hostileNames().size());
+    QVERIFY(!commands.out.contains('\r'));
+    QVERIFY(!commands.out.contains(m_ffmpeg.toUtf8()));
+
+    QProcess run;
+    run.setWorkingDirectory(work.path());
+    run.setStandardOutputFile(QProcess::nullDevice());
+    if (script) {
+        writeFile(work.filePath(u"commands.sh"_s), commands.out);
+        run.setStandardInputFile(QProcess::nullDevice());
+        run.start(shell, {work.filePath(u"commands.sh"_s)});
+    } else {
+        run.start(u"xargs"_s, {u"-d"_s, u"\\n"_s, u"-n"_s, u"1"_s, u"-P"_s, u"2"_s, shell, u"-c"_s});
+        QVERIFY(run.waitForStarted());
+        run.write(commands.out);
+        run.closeWriteChannel();
+    }
+    QVERIFY(run.waitForFinished(240000));
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+             run.readAllStandardError().right(2000).constData());
+    // The very same files, byte for byte, and nothing else (no temporary file left).
+    const QMap<QByteArray, QByteArray> made = folderContent(byShell);
+    QCOMPARE(made.keys(), expected.keys());
+    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+        QVERIFY2(made.value(it.key()) == it.value(), it.key().constData());
+}
+
+void TestTevaroBatch::failedCommandLeavesNothing_data()
+{
+    QTest::addColumn<QString>("shell");
+    QTest::addColumn<QByteArray>("script");   // what the fake encoder does
+    QTest::addColumn<bool>("terminate");      // the line's process group gets SIGTERM mid-run
+    QTest::addColumn<bool>("folderInTheWay"); // a folder stands at the output's name
+    QTest::addColumn<int>("exitCode");        // -1: any failure (a signal may end the shell itself)
+
+    for (const QString &shell : {u"dash"_s, u"bash"_s}) {
+        const QByteArray name = shell.toLatin1();
+        QTest::addRow("%s, encoder fails", name.constData())
+            << shell << QByteArray("encode write\nencode exit 3\n") << false << false << 3;
+        QTest::addRow("%s, encoder crashes", name.constData())
+            << shell << QByteArray("encode write\nencode crash\n") << false << false << -1;
+        QTest::addRow("%s, terminated", name.constData())
+            << shell << QByteArray("encode write\nencode touch %MARK%\nencode hang\n") << true << false << -1;
+        QTest::addRow("%s, a folder at the output's name", name.constData())
+            << shell << QByteArray("encode write\n") << false << true << 1;
+    }
+}
+
+// A line whose run does not succeed leaves no file, neither under the output's name nor a
+// temporary one, and says so by its exit status.
+void TestTevaroBatch::failedCommandLeavesNothing()
+{
+    QFETCH(QString, shell);
+    QFETCH(QByteArray, script);
+    QFETCH(bool, terminate);
+    QFETCH(bool, folderInTheWay);
+    QFETCH(int, exitCode);
+    if (QStandardPaths::findExecutable(shell).isEmpty())
+        QSKIP("the shell is missing");
+
+    // The program folder holds a fake encoder; the line must run the one on the PATH instead.
+    Program program(true);
+    QTemporaryDir work;
+    const QString bin = work.filePath(u"bin"_s);
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(QFile::link(QStringLiteral(TEVARO_FAKE_ENCODER), bin + u"/ffmpeg"_s));
+    const QString mark = work.filePath(u"running"_s);
+    const QString input = work.filePath(u"in/it's.mp4"_s);
+    writeFile(input, QByteArray(script).replace("%MARK%", mark.toUtf8()));
+    const QString out = work.filePath(u"out"_s);
+    const Result commands = program.run({u"--commands"_s, u"-o"_s, out, input});
     QCOMPARE(commands.exitCode, 0);
-    QCOMPARE(commands.out.count('\n'), 3);
+    QVERIFY(!commands.out.contains(program.path(u"ffmpeg"_s).toUtf8()));
+    if (folderInTheWay)
+        QVERIFY(QDir().mkpath(out + u"/it's.avi/inside"_s));
 
-    // As the README hands them on: one line per command to bash, two at a time.
-    QProcess xargs;
-    xargs.setWorkingDirectory(QDir::tempPath());
-    xargs.start(u"xargs"_s, {u"-d"_s, u"\\n"_s, u"-n"_s, u"1"_s, u"-P"_s, u"2"_s, u"bash"_s, u"-c"_s});
-    QVERIFY(xargs.waitForStarted());
-    xargs.write(commands.out);
-    xargs.closeWriteChannel();
-    QVERIFY(xargs.waitForFinished(120000));
-    QCOMPARE(xargs.exitCode(), 0);
-
-    QCOMPARE(aviFiles(byShell), aviFiles(byBatch));
-    QCOMPARE(aviFiles(byBatch).size(), 3);
-    for (const QString &name : aviFiles(byBatch))
-        QVERIFY2(readFile(byShell + u'/' + name) == readFile(byBatch + u'/' + name), qPrintable(name));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"PATH"_s, bin + u':' + environment.value(u"PATH"_s));
+    run.setProcessEnvironment(environment);
+    run.setStandardInputFile(QProcess::nullDevice());
+    // A group of its own, as GNU parallel gives each job, so that a signal reaches the whole job.
+    run.setChildProcessModifier([] { ::setpgid(0, 0); });
+    run.start(shell, {u"-c"_s, QString::fromUtf8(commands.out.trimmed())});
+    QVERIFY(run.waitForStarted());
+    if (terminate) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mark), 60000);
+        QCOMPARE(::kill(-pid_t(run.processId()), SIGTERM), 0);
+    }
+    QVERIFY(run.waitForFinished(60000));
+    const bool succeeded = run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    if (exitCode >= 0)
+        QCOMPARE(run.exitCode(), exitCode);
+    QVERIFY(!succeeded);
+    // The line's own shell ends before its subshell has cleaned up after a signal.
+    const QStringList left = folderInTheWay ? QStringList{u"it's.avi"_s} : QStringList();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), left,
+        30000);
+    if (folderInTheWay)
+        QCOMPARE(QDir(out + u"/it's.avi"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{u"inside"_s});
 }
 
 void TestTevaroBatch::hostileNamesConvert()
@@ -551,13 +711,6 @@ void TestTevaroBatch::hostileNamesConvert()
 }
 
 namespace {
-
-// A tiny clip made by the encoder; empty when it could not be made.
-QByteArray tinyClip(const QString &ffmpeg, const QString &folder)
-{
-    const QString clip = folder + u"/clip.mp4"_s;
-    return makeClip(ffmpeg, clip) ? readFile(clip) : QByteArray();
-}
 
 // A shell word that printf turns back into exactly these bytes.
 QString printfWord(const QByteArray &bytes)
@@ -645,6 +798,7 @@ void TestTevaroBatch::oddNamesConvert()
     }
     for (const QString &input : inputs)
         QCOMPARE(readExact(input), clip);
+    removeTree(media);
 }
 
 // What the encoder refuses is named readably at the end, and left as it was.
@@ -676,6 +830,32 @@ void TestTevaroBatch::neverWritesTheSettingsFile()
     // The window's last folder is used, and the file stays as it was.
     QVERIFY(QFileInfo::exists(media.filePath(u"saved/a.avi"_s)));
     QCOMPARE(readFile(program.path(u"Tevaro.ini"_s)), ini);
+}
+
+void TestTevaroBatch::settingsFileThatIsAFifoIsNotRead_data()
+{
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("a FIFO") << false;
+    QTest::newRow("a link to a FIFO") << true;
+}
+
+// Opening a FIFO for reading would wait for a writer that never comes: the batch starts from the
+// defaults instead, and leaves the FIFO as it is.
+void TestTevaroBatch::settingsFileThatIsAFifoIsNotRead()
+{
+    QFETCH(bool, linked);
+    Program program(true);
+    QTemporaryDir media;
+    const QString fifo = linked ? media.filePath(u"fifo"_s) : program.path(u"Tevaro.ini"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    if (linked)
+        QVERIFY(QFile::link(fifo, program.path(u"Tevaro.ini"_s)));
+    writeFile(media.filePath(u"a.mp4"_s), "");
+    const Result result =
+        program.run({u"--dry-run"_s, u"-o"_s, media.filePath(u"out"_s), media.filePath(u"a.mp4"_s)});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(result.out.contains(" -r 30 "));
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
 }
 
 void TestTevaroBatch::hostileOutputFolders_data()
@@ -855,6 +1035,10 @@ void TestTevaroBatch::sameFileNamedTwiceConvertsOnce()
     QCOMPARE(result.err.count(u"一度だけ変換します"_s), 2);
     QVERIFY2(result.err.contains(u"変換 1 / 1"_s), qPrintable(result.err));
     QCOMPARE(aviFiles(out), QStringList{u"a.avi"_s});
+void TestTevaroBatch::cleanupTestCase()
+{
+    if (m_hostileMedia)
+        removeTree(*m_hostileMedia);
 }
 
 QTEST_GUILESS_MAIN(TestTevaroBatch)

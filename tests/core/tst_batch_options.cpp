@@ -130,6 +130,21 @@ void TestBatchOptions::acceptedCommandLines_data()
                                                      u"0"_s,
                                                      u"a.mp4"_s}
                                       << low << 4;
+    // Past the integer range too: still a number out of range, not a malformed one.
+    BatchOptions huge = inputs({u"a.mp4"_s});
+    huge.frameRate = 30;
+    huge.videoBitrate = 512;
+    huge.audioBitrate = 320;
+    huge.jobs = 64;
+    QTest::newRow("beyond the integer range") << QStringList{u"--fps"_s,
+                                                             u"2147483648"_s,
+                                                             u"--video-bitrate"_s,
+                                                             u"-99999999999999999999"_s,
+                                                             u"--audio-bitrate"_s,
+                                                             u"99999999999"_s,
+                                                             u"--jobs= +0x123456789ABCDEF"_s,
+                                                             u"a.mp4"_s}
+                                              << huge << 4;
     BatchOptions ends = inputs({u"a.mp4"_s});
     ends.frameRate = 30;
     ends.videoBitrate = 512;
@@ -185,8 +200,11 @@ void TestBatchOptions::refusedCommandLines_data()
     QTest::newRow("fps with a unit") << QStringList{u"--fps"_s, u"30fps"_s, u"a"_s} << u"30fps"_s;
     QTest::newRow("fps with a fraction") << QStringList{u"--fps"_s, u"29.97"_s, u"a"_s} << u"29.97"_s;
     QTest::newRow("empty bitrate") << QStringList{u"--video-bitrate="_s, u"a"_s} << u"--video-bitrate"_s;
-    QTest::newRow("bitrate beyond 32 bits")
-        << QStringList{u"--audio-bitrate"_s, u"99999999999"_s, u"a"_s} << u"99999999999"_s;
+    QTest::newRow("hex digits in a decimal number")
+        << QStringList{u"--fps"_s, u"2147483648a"_s, u"a"_s} << u"2147483648a"_s;
+    QTest::newRow("hex past 32 bits with a space inside")
+        << QStringList{u"--fps"_s, u"0x1 FFFFFFFF"_s, u"a"_s} << u"0x1 FFFFFFFF"_s;
+    QTest::newRow("sign alone") << QStringList{u"--jobs"_s, u"-"_s, u"a"_s} << u"--jobs"_s;
     QTest::newRow("jobs not a number") << QStringList{u"-j"_s, u"many"_s, u"a"_s} << u"many"_s;
     QTest::newRow("sample rate not offered")
         << QStringList{u"--sample-rate"_s, u"44100"_s, u"a"_s} << u"44100"_s;

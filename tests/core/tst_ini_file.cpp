@@ -1,3 +1,11 @@
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,8 +43,12 @@ private slots:
     void unwritablePath();
     void fullDisk_data();
     void fullDisk();
-    void sizeLimit_data();
-    void sizeLimit();
+    void largeFiles_data();
+    void largeFiles();
+    void onlyRegularFilesAreReadOrReplaced_data();
+    void onlyRegularFilesAreReadOrReplaced();
+    void saveKeepsOwnerAndMode_data();
+    void saveKeepsOwnerAndMode();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -396,47 +408,180 @@ void TestIniFile::fullDisk()
     QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), expected);
 }
 
-void TestIniFile::sizeLimit_data()
+void TestIniFile::largeFiles_data()
 {
-    QTest::addColumn<qint64>("size"); // the file grown with zeros to this size; 0: /dev/zero
-    QTest::addColumn<bool>("read");
-    QTest::newRow("at the limit") << qint64(IniFile::MaxFileBytes) << true;
-    QTest::newRow("one byte over") << qint64(IniFile::MaxFileBytes + 1) << false;
-    QTest::newRow("endless device") << qint64(0) << false;
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("left"); // M_LEFT of SET as read, 7 when missing
+    QTest::addColumn<QByteArray>("after");
+
+    // Every key is written where it belongs however much else the file holds.
+    const QByteArray zeros(1024 * 1024 + 1, '\0');
+    QTest::newRow("a line of zeros past 1 MiB")
+        << "[SET]\nM_LEFT=1\n" + zeros << 1 << "[SET]\nM_LEFT=5\nM_TOP=6\n" + zeros + "\n[SET1]\nC0=8\n";
+    QByteArray sections;
+    for (int i = 0; i < 100000; ++i)
+        sections += "[S" + QByteArray::number(i) + "]\nM_LEFT=" + QByteArray::number(i) + "\n";
+    QTest::newRow("our section after many others")
+        << sections + "[set]\r\nm_left=1\r\n; end" << 1
+        << sections + "[set]\r\nm_left=5\r\nM_TOP=6\n; end\n[SET1]\nC0=8\n";
+    const QByteArray repeated = QByteArray("M_LEFT=2\n").repeated(1000000);
+    QTest::newRow("one key a million times")
+        << "[SET]\nM_LEFT=1\n" + repeated + "[SET1]\nC0=1\n"
+        << 1 << "[SET]\nM_LEFT=5\n" + repeated + "M_TOP=6\n[SET1]\nC0=8\n";
+    QByteArray kana;
+    for (int i = 0; i < 200000; ++i)
+        kana += "キー" + QByteArray::number(i) + "=値\n";
+    QTest::newRow("many keys of other names")
+        << "[SET]\n" + kana + "M_left=1\n" + kana << 1
+        << "[SET]\n" + kana + "M_left=5\n" + kana + "M_TOP=6\n[SET1]\nC0=8\n";
+    QTest::newRow("our section only in name")
+        << "[SETX]\nM_LEFT=1\n" + repeated << 7
+        << "[SETX]\nM_LEFT=1\n" + repeated + "[SET]\nM_LEFT=5\nM_TOP=6\n[SET1]\nC0=8\n";
 }
 
-void TestIniFile::sizeLimit()
+void TestIniFile::largeFiles()
 {
-    QFETCH(qint64, size);
-    QFETCH(bool, read);
-    const QByteArray before = "[SET]\nM_LEFT=1\n";
-    if (size > 0) {
-        QVERIFY(writeBytes(m_path, before));
-        QVERIFY(QFile::resize(m_path, size));
-    } else {
-        QVERIFY(QFile::link(u"/dev/zero"_s, m_path));
-    }
+    QFETCH(QByteArray, before);
+    QFETCH(int, left);
+    QFETCH(QByteArray, after);
+    QVERIFY(writeBytes(m_path, before));
 
     IniFile ini(m_path);
-    QCOMPARE(ini.readInt(u"SET", u"M_LEFT", 7), read ? 1 : 7);
-    ini.writeInt(u"SET", u"M_TOP", 5);
-    if (read) {
-        ini.save();
-        QCOMPARE(QFileInfo(m_path).size(), size + qint64(QByteArray("M_TOP=5\n").size()));
-        return;
+    QCOMPARE(ini.readInt(u"SET", u"M_LEFT", 7), left);
+    QVERIFY(!ini.value(u"SET", u"M_TOP").has_value());
+    ini.writeInt(u"SET", u"M_LEFT", 5);
+    ini.writeInt(u"SET", u"M_TOP", 6);
+    ini.writeInt(u"SET1", u"C0", 8);
+    QCOMPARE(ini.readInt(u"SET", u"M_TOP", 7), 6);
+    ini.save();
+    const QByteArray saved = readBytes(m_path);
+    QVERIFY2(saved == after, "the saved file differs from the one expected");
+    const IniFile again(m_path);
+    QCOMPARE(again.readInt(u"SET", u"M_LEFT", 7), 5);
+    QCOMPARE(again.readInt(u"SET1", u"C0", 7), 8);
+}
+
+namespace {
+
+// A special file of this kind at path; empty when made, else why it could not be made.
+QString makeSpecialFile(const QString &kind, const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == u"fifo"_s)
+        return ::mkfifo(name.constData(), 0600) == 0 ? QString() : u"mkfifo failed"_s;
+    if (kind == u"socket"_s) {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (socket < 0 || size_t(name.size()) >= sizeof address.sun_path)
+            return u"no socket"_s;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        const bool bound = ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        ::close(socket);
+        return bound ? QString() : u"bind failed"_s;
     }
+    // The null device reads as an empty file, the zero device never ends.
+    const dev_t device = kind == u"null device"_s ? makedev(1, 3) : makedev(1, 5);
+    if (::mknod(name.constData(), S_IFCHR | 0600, device) != 0)
+        return u"mknod is not permitted here (%1)"_s.arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return QString();
+}
+
+mode_t fileType(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+} // namespace
+
+void TestIniFile::onlyRegularFilesAreReadOrReplaced_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("linked"); // Tevaro.ini is a link to it, else the file itself
+
+    for (const QString &kind : {u"null device"_s, u"zero device"_s, u"fifo"_s, u"socket"_s}) {
+        QTest::addRow("%s", qPrintable(kind)) << kind << false;
+        QTest::addRow("link to a %s", qPrintable(kind)) << kind << true;
+    }
+}
+
+void TestIniFile::onlyRegularFilesAreReadOrReplaced()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, linked);
+    const QString node = linked ? m_dir->filePath(u"node"_s) : m_path;
+    const QString whyNot = makeSpecialFile(kind, node);
+    if (!whyNot.isEmpty())
+        QSKIP(qPrintable(whyNot));
+    if (linked)
+        QVERIFY(QFile::link(u"node"_s, m_path));
+    const mode_t type = fileType(node);
+
+    // A FIFO opened for reading would wait here for a writer that never comes.
+    IniFile ini(m_path);
+    QCOMPARE(ini.readInt(u"SET", u"M_LEFT", 7), 7);
+    ini.writeInt(u"SET", u"M_LEFT", 5);
     try {
         ini.save();
         QFAIL("no error raised");
     } catch (const TevaroError &e) {
         QCOMPARE(e.message(), QDir::toNativeSeparators(m_path) + u" に書き込めません"_s);
     }
-    if (size > 0) {
-        QCOMPARE(QFileInfo(m_path).size(), size);
-        QVERIFY(readBytes(m_path).startsWith(before));
-    } else {
-        QVERIFY(QFileInfo(m_path).isSymLink());
-    }
+    QCOMPARE(fileType(node), type);
+    if (linked)
+        QCOMPARE(fileType(m_path), mode_t(S_IFLNK));
+    QStringList entries =
+        QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    entries.sort();
+    QCOMPARE(entries, linked ? QStringList({u"Tevaro.ini"_s, u"node"_s}) : QStringList{u"Tevaro.ini"_s});
+}
+
+void TestIniFile::saveKeepsOwnerAndMode_data()
+{
+    QTest::addColumn<bool>("linked"); // saved through a link to the file
+    QTest::addColumn<bool>("otherOwner");
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("mode") << false << false << 0604;
+    QTest::newRow("mode through a link") << true << false << 0640;
+    QTest::newRow("another user's file") << false << true << 0600;
+    QTest::newRow("another user's file through a link") << true << true << 0644;
+}
+
+void TestIniFile::saveKeepsOwnerAndMode()
+{
+    QFETCH(bool, linked);
+    QFETCH(bool, otherOwner);
+    QFETCH(int, mode);
+    if (otherOwner && ::geteuid() != 0)
+        QSKIP("only root saves another user's file");
+    QVERIFY(QDir(m_dir->path()).mkdir(u"real"_s));
+    const QString file = linked ? m_dir->filePath(u"real/Tevaro.ini"_s) : m_path;
+    QVERIFY(writeBytes(file, "[SET]\nM_LEFT=1\n"));
+    const QByteArray name = QFile::encodeName(file);
+    // Someone else's: ids that no account of the machine needs to have.
+    const uid_t owner = otherOwner ? 54321 : ::geteuid();
+    const gid_t group = otherOwner ? 54322 : ::getegid();
+    QVERIFY(::chown(name.constData(), owner, group) == 0);
+    QVERIFY(::chmod(name.constData(), mode_t(mode)) == 0);
+    if (linked)
+        QVERIFY(QFile::link(u"real/Tevaro.ini"_s, m_path));
+
+    IniFile ini(m_path);
+    ini.writeInt(u"SET", u"M_LEFT", 5);
+    ini.save();
+    QCOMPARE(readBytes(file), QByteArray("[SET]\nM_LEFT=5\n"));
+    struct stat status
+    {
+    };
+    QVERIFY(::stat(name.constData(), &status) == 0);
+    QCOMPARE(status.st_uid, owner);
+    QCOMPARE(status.st_gid, group);
+    QCOMPARE(int(status.st_mode & 07777), mode);
+    QCOMPARE(fileType(m_path), linked ? mode_t(S_IFLNK) : mode_t(S_IFREG));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -284,15 +284,25 @@ QByteArray randomBytes(int size)
     return bytes;
 }
 
-// The file's pieces between line breaks, without those the program writes itself.
-QList<QByteArray> foreignPieces(const QByteArray &bytes)
+// The file's pieces between line breaks, without those the program writes itself, joined by
+// line feeds: one pass and one copy, as the files may be large.
+QByteArray foreignPieces(const QByteArray &bytes)
 {
     static const QRegularExpression ours(u"^(\\[SET[12]?\\]|(M_LEFT|M_TOP|C[0-5]|C11)=.*)$"_s);
-    QList<QByteArray> pieces;
-    for (const QByteArray &line : bytes.split('\n')) {
-        for (const QByteArray &piece : line.split('\r')) {
-            if (!piece.isEmpty() && !ours.match(QString::fromLatin1(piece)).hasMatch())
-                pieces.append(piece);
+    QByteArray pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        if (i < bytes.size() && bytes.at(i) != '\n' && bytes.at(i) != '\r')
+            continue;
+        const QByteArrayView piece = QByteArrayView(bytes).sliced(start, i - start);
+        start = i + 1;
+        if (piece.isEmpty())
+            continue;
+        // Only a piece that starts like one of ours needs the full check.
+        const bool maybeOurs = piece.front() == '[' || piece.front() == 'M' || piece.front() == 'C';
+        if (!maybeOurs || !ours.match(QString::fromLatin1(piece)).hasMatch()) {
+            pieces += piece;
+            pieces += '\n';
         }
     }
     return pieces;
@@ -315,8 +325,8 @@ void TestSettingsFile::hostileFileRestoresAndSaves_data()
     QByteArray lines = ours;
     while (lines.size() < 50 * 1024 * 1024)
         lines += QByteArray("k=v\n").repeated(1024 * 1024);
-    QTest::newRow("50 MB of lines") << lines << qint64(0) << false << 25 << false;
-    QTest::newRow("50 MB of zeros") << ours << qint64(50 * 1024 * 1024) << false << 25 << false;
+    QTest::newRow("50 MB of lines") << lines << qint64(0) << false << 12 << true;
+    QTest::newRow("50 MB of zeros") << ours << qint64(50 * 1024 * 1024) << false << 12 << true;
     QTest::newRow("a folder") << QByteArray() << qint64(0) << true << 25 << false;
 }
 
