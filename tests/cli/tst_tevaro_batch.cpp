@@ -1035,6 +1035,8 @@ void TestTevaroBatch::sameFileNamedTwiceConvertsOnce()
     QCOMPARE(result.err.count(u"一度だけ変換します"_s), 2);
     QVERIFY2(result.err.contains(u"変換 1 / 1"_s), qPrintable(result.err));
     QCOMPARE(aviFiles(out), QStringList{u"a.avi"_s});
+}
+
 void TestTevaroBatch::cleanupTestCase()
 {
     if (m_hostileMedia)
