@@ -13,6 +13,7 @@
 #include "platform/desktop_notifier.h"
 #include "platform/local_batch_platform.h"
 #include "platform/system_folders.h"
+#include "platform/window_system_start.h"
 #include "ui/main_window.h"
 #include "ui/message_box_error_sink.h"
 #include "ui/qt_translation.h"
@@ -67,8 +68,14 @@ int main(int argc, char *argv[])
     if (options.action != ProgramOptions::Action::Run)
         return answerOption(options.action, argv[0]);
 
+    if (const QString reason = WindowSystemStart::missingDisplayReason(); !reason.isEmpty()) {
+        std::fputs(reason.toLocal8Bit().append('\n').constData(), stderr);
+        return 1;
+    }
     int qtArgc = 1; // outlives the application object, which keeps a reference to it
+    const QtMessageHandler messages = WindowSystemStart::exitOnPlatformFailure();
     QApplication app(qtArgc, argv);
+    qInstallMessageHandler(messages);
     describeApplication();
     QTranslator qtTexts;
     QtTranslation::installJapanese(app, qtTexts);
