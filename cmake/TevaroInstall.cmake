@@ -84,7 +84,12 @@ if(BUILD_TESTING)
              COMMAND appstreamcli validate --no-net --explain ${TEVARO_GENERATED_DIR}/${TEVARO_APP_ID}.metainfo.xml)
     add_test(NAME install/installed_run
              COMMAND ${PROJECT_SOURCE_DIR}/tests/install/installed_run ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
-    set_tests_properties(install/desktop_file install/metainfo install/installed_run PROPERTIES
+    add_test(NAME install/default_opener
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/install/default_opener ${CMAKE_BINARY_DIR})
+    add_test(NAME install/manual_pages
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/install/manual_pages ${CMAKE_BINARY_DIR})
+    set_tests_properties(install/desktop_file install/metainfo install/installed_run
+                         install/default_opener install/manual_pages PROPERTIES
         LABELS install TIMEOUT 300)
 endif()
 

@@ -32,9 +32,9 @@ void onStartMessage(QtMsgType type, const QMessageLogContext &context, const QSt
     }
     // The only fatal error while the application object is built is a platform plug-in that
     // could not be started; Qt would abort with a core dump and advise reinstalling.
-    printLine(u"tevaro: no window can be shown: the window system could not be reached ("_s +
-              describeVariable("DISPLAY") + u", "_s + describeVariable("WAYLAND_DISPLAY") + u", "_s +
-              describeVariable("QT_QPA_PLATFORM") + u")."_s);
+    printLine(u"tevaro: the window system could not be started ("_s + describeVariable("DISPLAY") + u", "_s +
+              describeVariable("WAYLAND_DISPLAY") + u", "_s + describeVariable("QT_QPA_PLATFORM") +
+              u"), so the window cannot be shown."_s);
     std::_Exit(1);
 }
 
