@@ -14,7 +14,8 @@ QtMessageHandler previousHandler = nullptr;
 QString describeVariable(const char *name)
 {
     const QByteArray value = qgetenv(name);
-    return QString::fromLatin1(name) + (value.isEmpty() ? u" unset"_s : u"="_s + QString::fromLocal8Bit(value));
+    return QString::fromLatin1(name) +
+           (value.isEmpty() ? u" unset"_s : u"="_s + QString::fromLocal8Bit(value));
 }
 
 void printLine(const QString &text)

@@ -29,8 +29,8 @@ private slots:
         // No variable names any window system.
         QTest::newRow("no display at all") << QStringList{} << u"no display found"_s;
         // A refused TCP connection: nothing listens on the port of a display this high.
-        QTest::newRow("unreachable X display") << QStringList{u"DISPLAY=127.0.0.1:5999"_s}
-                                               << u"could not be started (DISPLAY=127.0.0.1:5999"_s;
+        QTest::newRow("unreachable X display")
+            << QStringList{u"DISPLAY=127.0.0.1:5999"_s} << u"could not be started (DISPLAY=127.0.0.1:5999"_s;
         QTest::newRow("Wayland socket that does not exist")
             << QStringList{u"QT_QPA_PLATFORM=wayland"_s, u"WAYLAND_DISPLAY=%1/no-socket"_s}
             << u"could not be started"_s;
@@ -44,7 +44,8 @@ private slots:
 
         QProcessEnvironment environment;
         environment.insert(u"PATH"_s, qEnvironmentVariable("PATH"));
-        for (const char *folder : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+        for (const char *folder :
+             {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
             environment.insert(QString::fromLatin1(folder), m_folder.path());
         environment.insert(u"XAUTHORITY"_s, m_folder.filePath(u"no-xauthority"_s));
         for (const QString &variable : variables) {
