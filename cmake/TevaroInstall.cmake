@@ -88,8 +88,9 @@ if(BUILD_TESTING)
              COMMAND ${PROJECT_SOURCE_DIR}/tests/install/default_opener ${CMAKE_BINARY_DIR})
     add_test(NAME install/manual_pages
              COMMAND ${PROJECT_SOURCE_DIR}/tests/install/manual_pages ${CMAKE_BINARY_DIR})
+    add_test(NAME install/setup_privileges COMMAND ${PROJECT_SOURCE_DIR}/tests/install/setup_privileges)
     set_tests_properties(install/desktop_file install/metainfo install/installed_run
-                         install/default_opener install/manual_pages PROPERTIES
+                         install/default_opener install/manual_pages install/setup_privileges PROPERTIES
         LABELS install TIMEOUT 300)
 endif()
 
