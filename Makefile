@@ -1,4 +1,4 @@
-# make run  - installs what is missing, builds, starts the program
+# make run  - installs what is missing, builds the two programs (no tests), starts the window
 # make test - installs what is missing, builds, runs every test
 # make test-sanitize - every test again, built with ASan, UBSan and LSan (clang)
 # make fuzz-smoke - each libFuzzer target for FUZZ_SECONDS on its seed corpus
