@@ -1,4 +1,4 @@
-# make run  - installs what is missing, builds, starts the program
+# make run  - installs what is missing, builds the two programs (no tests), starts the window
 # make test - installs what is missing, builds, runs every test
 # make test-sanitize - every test again, built with ASan, UBSan and LSan (clang)
 # make fuzz-smoke - each libFuzzer target for FUZZ_SECONDS on its seed corpus
@@ -12,7 +12,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
 
-.PHONY: all setup configure build run test test-sanitize fuzz-smoke package package-check bench format format-check clean
+.PHONY: all setup configure build run display-check test test-sanitize fuzz-smoke package package-check bench format format-check clean
 
 all: build
 
@@ -27,13 +27,19 @@ configure: $(BUILD_DIR)/build.ninja
 build: setup configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+# Says at once when no window can be shown, then builds only the two programs, not the tests.
+run: display-check
+	@$(MAKE) --no-print-directory setup configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tevaro tevaro-batch
+	$(BUILD_DIR)/bin/tevaro
+
+# A platform named in QT_QPA_PLATFORM is the user's choice; otherwise Qt needs X11 or Wayland.
+display-check:
+	@if [ -z "$$QT_QPA_PLATFORM" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset), so the window cannot be shown."; \
-		echo "Run it under a virtual display instead:  xvfb-run -a $(BUILD_DIR)/bin/tevaro"; \
+		echo "Build it with 'make build' and run it under a virtual display:  xvfb-run -a $(BUILD_DIR)/bin/tevaro"; \
 		exit 1; \
 	fi
-	$(BUILD_DIR)/bin/tevaro
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -27,6 +27,22 @@ install(FILES ${TEVARO_GENERATED_DIR}/${TEVARO_APP_ID}.metainfo.xml DESTINATION 
 install(FILES ${TEVARO_DESKTOP_DIR}/${TEVARO_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# The video types ffmpeg reads, offered through the file managers' actions on selected files. The
+# menu entry lists none, so that Tevaro never becomes the program that opens a video.
+set(TEVARO_VIDEO_TYPES "video/mp4;video/x-m4v;video/quicktime;video/x-msvideo;video/vnd.avi;\
+video/x-matroska;video/webm;video/mpeg;video/mp2t;video/x-flv;video/x-ms-wmv;video/x-ms-asf;\
+video/3gpp;video/3gpp2;video/ogg;video/x-ogm+ogg;video/x-theora+ogg;video/dv;video/x-mng;\
+video/vnd.rn-realvideo;video/mj2;application/vnd.rn-realmedia;application/mxf;")
+foreach(action IN ITEMS kde-servicemenu.desktop nemo.nemo_action file-manager-action.desktop)
+    configure_file(${TEVARO_DESKTOP_DIR}/actions/${action}.in ${TEVARO_GENERATED_DIR}/actions/${action} @ONLY)
+endforeach()
+install(FILES ${TEVARO_GENERATED_DIR}/actions/kde-servicemenu.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/kio/servicemenus RENAME ${TEVARO_APP_ID}.desktop)
+install(FILES ${TEVARO_GENERATED_DIR}/actions/nemo.nemo_action
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/nemo/actions RENAME ${TEVARO_APP_ID}.nemo_action)
+install(FILES ${TEVARO_GENERATED_DIR}/actions/file-manager-action.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/file-manager/actions RENAME ${TEVARO_APP_ID}.desktop)
+
 find_program(TEVARO_RSVG_CONVERT rsvg-convert REQUIRED)
 set(TEVARO_ICON_SIZES 16 24 32 48 64 128 256)
 foreach(size IN LISTS TEVARO_ICON_SIZES)
@@ -68,7 +84,13 @@ if(BUILD_TESTING)
              COMMAND appstreamcli validate --no-net --explain ${TEVARO_GENERATED_DIR}/${TEVARO_APP_ID}.metainfo.xml)
     add_test(NAME install/installed_run
              COMMAND ${PROJECT_SOURCE_DIR}/tests/install/installed_run ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
-    set_tests_properties(install/desktop_file install/metainfo install/installed_run PROPERTIES
+    add_test(NAME install/default_opener
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/install/default_opener ${CMAKE_BINARY_DIR})
+    add_test(NAME install/manual_pages
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/install/manual_pages ${CMAKE_BINARY_DIR})
+    add_test(NAME install/setup_privileges COMMAND ${PROJECT_SOURCE_DIR}/tests/install/setup_privileges)
+    set_tests_properties(install/desktop_file install/metainfo install/installed_run
+                         install/default_opener install/manual_pages install/setup_privileges PROPERTIES
         LABELS install TIMEOUT 300)
 endif()
 
@@ -92,6 +114,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so no library link names them: the encoder, Qt's window system plug-ins,
 # the font that stands in for the Japanese one and Qt's own Japanese texts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-dejavu-core")
+# xdg-utils: the "?" button opens the guide through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-dejavu-core, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

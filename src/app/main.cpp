@@ -18,6 +18,7 @@
 #include "platform/run_folders.h"
 #include "platform/signal_relay.h"
 #include "platform/system_folders.h"
+#include "platform/window_system_start.h"
 #include "ui/main_window.h"
 #include "ui/message_box_error_sink.h"
 #include "ui/qt_translation.h"
@@ -75,12 +76,18 @@ int main(int argc, char *argv[])
     if (options.action != ProgramOptions::Action::Run)
         return answerOption(options.action, argv[0]);
 
+    if (const QString reason = WindowSystemStart::missingDisplayReason(); !reason.isEmpty()) {
+        std::fputs(reason.toLocal8Bit().append('\n').constData(), stderr);
+        return 1;
+    }
     int qtArgc = 1; // outlives the application object, which keeps a reference to it
     // Under Wayland the windows go through Xwayland where there is one (see README).
     const QByteArray platform = WindowSystem::preferredPlatform(QProcessEnvironment::systemEnvironment());
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
+    const QtMessageHandler messages = WindowSystemStart::exitOnPlatformFailure();
     QApplication app(qtArgc, argv);
+    qInstallMessageHandler(messages);
     if (!platform.isEmpty())
         qunsetenv("QT_QPA_PLATFORM"); // programs opened from here choose for themselves
     Accessibility::installInterfaces();
