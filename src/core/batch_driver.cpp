@@ -47,6 +47,10 @@ struct BatchDriver::Job
     FileStamp outputBefore; // what was at the output path before the item began
     QPointer<ProcessRunner> encoder;
     QPointer<ProcessRunner> thumbnail;
+    EncoderHeader header;
+    qint64 predictedBytes = -1; // once the encoder has named the input's duration
+    QString refusal;            // why its output cannot fit
+    bool killedForSize = false;
     bool cancelled = false;
     bool stopped = false;
 };
@@ -138,7 +142,8 @@ bool BatchDriver::begin(const QStringList &inputs, const EncodeSettings &setting
             advance();
             return;
         }
-        m_items = planBatch(inputs, m_settings.outputFolder, PathRules::nativeStyle(), m_platform);
+        m_volume = m_platform.outputVolume(m_settings.outputFolder);
+        m_items = planBatch(inputs, m_settings.outputFolder, PathRules::nativeStyle(), m_platform, m_volume);
         m_encoder = m_platform.findEncoder();
         m_summary.encoder = m_encoder;
         if (m_thumbnails && m_batchJobLimit == 1)
@@ -307,8 +312,10 @@ void BatchDriver::startEncoder(Job &job)
     connect(runner, &ProcessRunner::failedToStart, this, [this, runner](const QString &message) {
         guarded([&] { encoderFailedToStart(runner, message); });
     });
-    connect(runner, &ProcessRunner::errorLine, this,
-            [this, index](const QByteArray &line) { emit itemErrorLine(index, line); });
+    connect(runner, &ProcessRunner::errorLine, this, [this, runner, index](const QByteArray &line) {
+        emit itemErrorLine(index, line);
+        guarded([&] { encoderErrorLine(runner, line); });
+    });
     if (m_readEncoderOutput) {
         connect(runner, &ProcessRunner::outputLine, this,
                 [this, index](const QByteArray &line) { emit itemOutputLine(index, line); });
@@ -330,6 +337,11 @@ void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool cras
         removeWrittenOutput(*job);
         ++m_summary.cancelled;
         endJob(*job, ItemOutcome::Cancelled, {});
+    } else if (!job->refusal.isEmpty() && (job->killedForSize || crashed || exitCode != 0)) {
+        removeWrittenOutput(*job);
+        const QString reason = job->refusal;
+        record(m_summary.failures, job->index, reason);
+        endJob(*job, ItemOutcome::Failed, reason);
     } else if (job->stopped) {
         removeWrittenOutput(*job);
         endJob(*job, ItemOutcome::Stopped, {});
@@ -347,8 +359,44 @@ void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool cras
         endJob(*job, ItemOutcome::Failed, reason);
     } else {
         ++m_summary.converted;
+        if (m_items.at(job->index).renamedForVolume)
+            record(m_summary.renamed, job->index,
+                   PathRules::fileName(job->outputPath, PathRules::nativeStyle()));
         endJob(*job, ItemOutcome::Converted, {});
     }
+}
+
+void BatchDriver::encoderErrorLine(ProcessRunner *runner, const QByteArray &line)
+{
+    Job *job = jobOf(runner);
+    if (job && job->encoder == runner && !job->cancelled && !job->stopped && job->header.addLine(line))
+        refuseIfTooLarge(*job);
+}
+
+void BatchDriver::refuseIfTooLarge(Job &job)
+{
+    // Known before the first frame is written: an output that cannot fit is stopped now, not
+    // when the disk or the file system's limit refuses it minutes later.
+    const std::optional<qint64> duration = job.header.durationUs();
+    if (!duration)
+        return;
+    job.predictedBytes = SizePredictor(m_settings).predictedBytes(*duration, job.header.audioChannels());
+    qint64 free = m_platform.freeBytes(m_settings.outputFolder);
+    if (free >= 0) {
+        // What the other runs will still write is taken already; what this one wrote is its own.
+        for (const auto &other : m_jobs) {
+            const qint64 written = std::max<qint64>(0, m_platform.fileStamp(other->outputPath).size);
+            if (other.get() == &job)
+                free += written;
+            else if (other->predictedBytes > 0 && other->refusal.isEmpty())
+                free -= std::max<qint64>(0, other->predictedBytes - written);
+        }
+        free = std::max<qint64>(0, free);
+    }
+    job.refusal = SizePredictor::refusal(job.predictedBytes, m_volume, free);
+    // A run that has already ended keeps its own result, unless it failed.
+    if (!job.refusal.isEmpty() && job.encoder)
+        job.killedForSize = job.encoder->kill();
 }
 
 void BatchDriver::encoderFailedToStart(ProcessRunner *runner, const QString &message)

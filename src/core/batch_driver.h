@@ -13,6 +13,7 @@
 #include "core/batch_summary.h"
 #include "core/encode_settings.h"
 #include "core/progress_view.h"
+#include "core/size_prediction.h"
 
 class ProcessRunner;
 
@@ -118,6 +119,8 @@ private:
     void thumbnailFinished(ProcessRunner *runner, int exitCode, bool crashed);
     void encoderFinished(ProcessRunner *runner, int exitCode, bool crashed);
     void encoderFailedToStart(ProcessRunner *runner, const QString &message);
+    void encoderErrorLine(ProcessRunner *runner, const QByteArray &line);
+    void refuseIfTooLarge(Job &job);
     void endJob(Job &job, ItemOutcome outcome, const QString &reason);
     void stopThumbnail(Job &job);
     void removeWrittenOutput(const Job &job);
@@ -145,6 +148,7 @@ private:
     ProgressView *m_view = nullptr;
     std::unique_ptr<ProgressView> m_silentView;
     EncodeSettings m_settings;
+    OutputVolume m_volume;
     EncoderProgram m_encoder;
     QString m_thumbnailPath; // empty when this batch makes no pictures
     int m_batchJobLimit = 1;

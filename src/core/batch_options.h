@@ -16,6 +16,7 @@ struct BatchOptions
     std::optional<int> frameSize;  ///< 0 = 640x480, 1 = 720x480
     std::optional<QString> outputFolder;
     std::optional<int> jobs;
+    bool normalPriority = false; ///< the encoder runs at the program's own priority, not lower
     bool skipExisting = false;
     bool dryRun = false;
     bool commands = false;

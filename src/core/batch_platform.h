@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "core/output_volume.h"
+
 class ProcessRunner;
 class QObject;
 
@@ -53,6 +55,18 @@ public:
     {
         Q_UNUSED(path);
         return false;
+    }
+    /// What the file system under an existing folder allows. The default: an ordinary one.
+    virtual OutputVolume outputVolume(const QString &folder)
+    {
+        Q_UNUSED(folder);
+        return {};
+    }
+    /// Bytes that can still be written to the disk holding path; -1 when not known.
+    virtual qint64 freeBytes(const QString &path)
+    {
+        Q_UNUSED(path);
+        return -1;
     }
     /// True only for an existing file, not for a folder.
     virtual bool isFile(const QString &path) = 0;

@@ -124,6 +124,14 @@ QString endMessage(const BatchSummary &summary)
         sections.append(u"次のファイルは出力先が既にあるため、変換しませんでした。\n"_s +
                         names(summary.skippedExisting));
     }
+    if (!summary.renamed.isEmpty()) {
+        QStringList lines;
+        for (const BatchSummary::Entry &entry : summary.renamed)
+            lines.append(readableName(entry.inputPath) + u" -> "_s + entry.reason);
+        sections.append(
+            u"保存先のファイルシステムでは使えない文字があるため、次の出力は文字を置き換えた名前にしました。\n"_s +
+            lines.join(u'\n'));
+    }
     if (!summary.failures.isEmpty()) {
         QStringList lines;
         for (const BatchSummary::Entry &failure : summary.failures)

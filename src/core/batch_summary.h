@@ -34,6 +34,9 @@ struct BatchSummary
     QList<Entry> skippedExisting;
     QList<Entry> skippedForSafety;
     QList<Entry> failures;
+    /// Converted outputs whose names hold stand-ins for characters the output folder's file
+    /// system refuses; reason is the output's file name.
+    QList<Entry> renamed;
     /// The system's message when the encoder could not be started; the batch then started no
     /// further item. Empty when every run started.
     QString startFailure;

@@ -7,6 +7,8 @@
 #include <windows.h>
 #endif
 
+#include "platform/process_priority.h"
+
 namespace {
 
 // Hands every complete line of pending (ended by "\n" or "\r") to report and keeps the rest.
@@ -61,6 +63,16 @@ void QProcessRunner::start(const QString &program, const QStringList &arguments)
 {
     if (!readsOutput())
         m_process.setStandardOutputFile(QProcess::nullDevice());
+#ifdef Q_OS_UNIX
+    if (m_lowPriority)
+        m_process.setChildProcessModifier([] { ProcessPriority::lowerCurrentProcess(); });
+#elif defined(Q_OS_WIN)
+    if (m_lowPriority) {
+        m_process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
+            arguments->flags |= CREATE_NO_WINDOW | BELOW_NORMAL_PRIORITY_CLASS;
+        });
+    }
+#endif
     m_process.start(program, arguments, QIODevice::ReadOnly);
 }
 

@@ -7,6 +7,7 @@
 #include "core/encoder_command.h"
 #include "core/file_names.h"
 #include "core/process_runner.h"
+#include "core/size_prediction.h"
 #include "support/fake_batch_platform.h"
 #include "support/recording_view.h"
 
@@ -572,6 +573,131 @@ private slots:
         QCOMPARE(summary.skippedForSafety.size(), 1);
         QCOMPARE(summary.skippedForSafety.constFirst().index, 3);
         QVERIFY(!summary.allConverted());
+    }
+
+    // An output that cannot fit is stopped as soon as the encoder has named the input's length,
+    // before it writes; the batch goes on. Two runs at once: what the first will still write is
+    // not free for the second.
+    void outputsThatCannotFit_data()
+    {
+        QTest::addColumn<OutputVolume::Kind>("kind");
+        QTest::addColumn<qint64>("free");            // -1: not known; -2: one and a half outputs of 10 s
+        QTest::addColumn<QByteArrayList>("lengths"); // the duration each of the two runs prints
+        QTest::addColumn<QList<bool>>("stopped");
+        QTest::addColumn<QString>("reason");
+
+        const QString fat = u"FAT32 の 4 GB 上限を超えます"_s;
+        const QString full = u"保存先の空き容量が足りません"_s;
+        const QByteArray tenHours = "10:00:00.00";
+        const QByteArray tenSeconds = "00:00:10.00";
+        QTest::newRow("FAT, ten hours")
+            << OutputVolume::Kind::Fat << qint64(-1) << QByteArrayList{tenHours, tenSeconds}
+            << QList<bool>{true, false} << fat;
+        QTest::newRow("exFAT, ten hours")
+            << OutputVolume::Kind::ExFat << qint64(-1) << QByteArrayList{tenHours, tenHours}
+            << QList<bool>{false, false} << QString();
+        QTest::newRow("too little free space")
+            << OutputVolume::Kind::Ordinary << qint64(1000000) << QByteArrayList{tenSeconds, "00:00:00.10"}
+            << QList<bool>{true, false} << full;
+        QTest::newRow("length not known")
+            << OutputVolume::Kind::Fat << qint64(0) << QByteArrayList{"N/A", "N/A"}
+            << QList<bool>{false, false} << QString();
+        QTest::newRow("what the other run will still write is taken")
+            << OutputVolume::Kind::Ordinary << qint64(-2) << QByteArrayList{tenSeconds, tenSeconds}
+            << QList<bool>{false, true} << full;
+    }
+    void outputsThatCannotFit()
+    {
+        QFETCH(OutputVolume::Kind, kind);
+        QFETCH(qint64, free);
+        QFETCH(QByteArrayList, lengths);
+        QFETCH(QList<bool>, stopped);
+        QFETCH(QString, reason);
+
+        const EncodeSettings settings = settingsFor(u"/out"_s);
+        const qint64 tenSeconds = SizePredictor(settings).predictedBytes(10000000, 2);
+        m_platform->volume.kind = kind;
+        m_platform->free = free == -2 ? tenSeconds * 3 / 2 : free;
+        m_driver->setJobs(2);
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        const QStringList inputs{u"/in/a.mp4"_s, u"/in/b.mp4"_s, u"/in/c.mp4"_s};
+        QVERIFY(m_driver->start(inputs, settings));
+        QList<FakeRunner *> runs = m_platform->runs(false);
+        QCOMPARE(runs.size(), 2);
+        const QStringList outputs{u"/out/a.avi"_s, u"/out/b.avi"_s};
+        for (int i = 0; i < 2; ++i) {
+            m_platform->write(outputs.at(i)); // the container's header
+            m_platform->sizes.insert(outputs.at(i), 4096);
+            runs.at(i)->say("Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'x.mp4':");
+            runs.at(i)->say("  Duration: " + lengths.at(i) + ", start: 0.000000, bitrate: 1 kb/s");
+            runs.at(i)->say("  Stream #0:1: Audio: aac (LC), 48000 Hz, stereo, fltp, 128 kb/s");
+            runs.at(i)->say("Stream mapping:");
+            QCOMPARE(runs.at(i)->killed, stopped.at(i));
+        }
+        m_platform->endKilled();
+        // The batch goes on with the next input.
+        for (int round = 0; round < 3 && m_driver->isRunning(); ++round) {
+            for (FakeRunner *run : m_platform->runs(false)) {
+                if (run->running)
+                    run->finish();
+            }
+        }
+        QVERIFY(!m_driver->isRunning());
+        QCOMPARE(m_platform->runners.size(), 3);
+
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QStringList stoppedInputs;
+        for (int i = 0; i < 2; ++i) {
+            if (stopped.at(i))
+                stoppedInputs.append(inputs.at(i));
+            QCOMPARE(m_platform->files.contains(outputs.at(i)), !stopped.at(i));
+        }
+        QCOMPARE(summary.failures.size(), stoppedInputs.size());
+        QCOMPARE(summary.converted, 3 - int(stoppedInputs.size()));
+        for (const BatchSummary::Entry &failure : std::as_const(summary.failures)) {
+            QVERIFY(stoppedInputs.contains(failure.inputPath));
+            QVERIFY2(failure.reason.contains(reason), qPrintable(failure.reason));
+        }
+    }
+
+    // A run that has ended on its own before its length was read keeps its result.
+    void runThatEndedKeepsItsResult()
+    {
+        m_platform->free = 0;
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        start({u"/in/a.mp4"_s});
+        FakeRunner *run = m_platform->encoderRun();
+        run->running = false; // its lines are read after it has gone
+        run->say("  Duration: 00:00:10.00, start: 0.000000, bitrate: 1 kb/s");
+        run->say("Stream mapping:");
+        m_platform->write(u"/out/a.avi"_s);
+        run->finish();
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QCOMPARE(summary.converted, 1);
+        QVERIFY(m_platform->files.contains(u"/out/a.avi"_s));
+    }
+
+    // On a card's file system the outputs whose names changed are named at the end.
+    void renamedOutputsAreReported()
+    {
+        m_platform->volume.kind = OutputVolume::Kind::ExFat;
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        m_driver->setThumbnails(false);
+        start({u"/in/a:b?.mp4"_s, u"/in/c.mp4"_s, u"/in/d|e.mp4"_s});
+        QList<FakeRunner *> runs;
+        for (int i = 0; i < 3; ++i) {
+            runs.append(m_platform->encoderRun());
+            runs.last()->finish(i == 2 ? 1 : 0);
+        }
+        QCOMPARE(runs.at(0)->arguments.last(), u"/out/a：b？.avi"_s);
+        QCOMPARE(runs.at(1)->arguments.last(), u"/out/c.avi"_s);
+        QCOMPARE(runs.at(2)->arguments.last(), u"/out/d｜e.avi"_s);
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QCOMPARE(summary.renamed.size(), 1); // the failed one wrote nothing to name
+        QCOMPARE(summary.renamed.constFirst().inputPath, u"/in/a:b?.mp4"_s);
+        QCOMPARE(summary.renamed.constFirst().reason, u"a：b？.avi"_s);
+        QVERIFY2(m_view->messages.constFirst().contains(u"a:b?.mp4 -> a：b？.avi"_s),
+                 qPrintable(m_view->messages.constFirst()));
     }
 
     void skipExistingLeavesOutputsAlone()

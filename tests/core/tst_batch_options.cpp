@@ -98,6 +98,11 @@ void TestBatchOptions::acceptedCommandLines_data()
     BatchOptions commands = inputs({u"a.mp4"_s});
     commands.commands = true;
     QTest::newRow("commands") << QStringList{u"a.mp4"_s, u"--commands"_s} << commands << 0;
+    BatchOptions normal = inputs({u"a.mp4"_s});
+    normal.normalPriority = true;
+    QTest::newRow("normal priority") << QStringList{u"--priority"_s, u"normal"_s, u"a.mp4"_s} << normal << 0;
+    QTest::newRow("low priority, the default")
+        << QStringList{u"--priority=normal"_s, u"--priority=low"_s, u"a.mp4"_s} << inputs({u"a.mp4"_s}) << 0;
 
     // Clamped as the window's controls clamp, each with a warning.
     BatchOptions high = inputs({u"a.mp4"_s});
@@ -191,6 +196,7 @@ void TestBatchOptions::refusedCommandLines_data()
     QTest::newRow("sample rate not offered")
         << QStringList{u"--sample-rate"_s, u"44100"_s, u"a"_s} << u"44100"_s;
     QTest::newRow("size not offered") << QStringList{u"--size"_s, u"1280x720"_s, u"a"_s} << u"1280x720"_s;
+    QTest::newRow("priority not offered") << QStringList{u"--priority"_s, u"high"_s, u"a"_s} << u"high"_s;
     QTest::newRow("size in capitals") << QStringList{u"--size=640X480"_s, u"a"_s} << u"640X480"_s;
     QTest::newRow("empty output folder") << QStringList{u"--output="_s, u"a"_s} << u"--output"_s;
     QTest::newRow("empty preset") << QStringList{u"--preset"_s, u""_s, u"a"_s} << u"--preset"_s;

@@ -88,6 +88,8 @@ public:
     }
     QString makePathError(const QString &) override { return pathError; }
     bool isDiskFull(const QString &) override { return diskFull; }
+    OutputVolume outputVolume(const QString &) override { return volume; }
+    qint64 freeBytes(const QString &) override { return free; }
     bool isFile(const QString &path) override { return files.contains(path); }
     bool removeFile(const QString &path) override
     {
@@ -101,6 +103,7 @@ public:
         FileStamp stamp;
         stamp.exists = files.contains(path);
         stamp.modified = stamp.exists ? versions.value(path) : -1;
+        stamp.size = stamp.exists ? sizes.value(path) : -1;
         return stamp;
     }
     // A run writes path: a new file, or new content in the one there.
@@ -144,6 +147,9 @@ public:
     bool startable = true;
     QString pathError; // makePath() fails with it when set
     bool diskFull = false;
+    OutputVolume volume;
+    qint64 free = -1;
+    QHash<QString, qint64> sizes; // bytes of the files written (0 when not set)
     QString encoderPath = QStringLiteral("/opt/bin/ffmpeg");
     QString encoderSearchStart = QStringLiteral("/pd");
     QSet<QString> files;

@@ -1,0 +1,199 @@
+#include "core/size_prediction.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/encoder_progress.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArrayView trimmed(QByteArrayView text)
+{
+    while (!text.isEmpty() && (text.front() == ' ' || text.front() == '\t'))
+        text = text.sliced(1);
+    while (!text.isEmpty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.chop(1);
+    return text;
+}
+
+std::optional<int> smallNumber(QByteArrayView text)
+{
+    if (text.isEmpty() || text.size() > 3)
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The channels of the "Audio:" stream line's layout, the field after the sample rate.
+std::optional<int> channelsOfAudioLine(QByteArrayView line)
+{
+    const qsizetype audio = line.indexOf("Audio:");
+    if (audio < 0)
+        return std::nullopt;
+    QByteArrayView rest = line.sliced(audio + 6);
+    bool afterRate = false;
+    while (!rest.isEmpty()) {
+        const qsizetype comma = rest.indexOf(',');
+        const QByteArrayView field = trimmed(comma < 0 ? rest : rest.first(comma));
+        if (afterRate)
+            return SizePredictor::channelsOfLayout(field);
+        afterRate = field.endsWith(" Hz");
+        rest = comma < 0 ? QByteArrayView() : rest.sliced(comma + 1);
+    }
+    return std::nullopt;
+}
+
+// What the MJPEG encoder wrote, in kbps, measured over several kinds of picture (test
+// patterns, a fractal, noise, cellular automata) for each frame rate and asked bitrate; the
+// largest of them. Its rate control meets a high bitrate, but below about 2,500 kbps at 30 fps
+// its coarsest quantiser still makes larger frames than asked for.
+constexpr std::array<int, 6> MeasuredRates{1, 5, 10, 15, 24, 30};
+constexpr std::array<int, 5> MeasuredBitrates{512, 1024, 2048, 4096, 8000};
+using RateTable = std::array<std::array<int, MeasuredBitrates.size()>, MeasuredRates.size()>;
+// clang-format off
+constexpr RateTable Measured640x480{{
+    {  600, 1100, 2100, 4200, 8200},
+    { 1200, 1400, 2200, 4300, 8300},
+    { 1800, 1900, 2400, 4300, 8300},
+    { 2100, 2200, 2700, 4400, 8400},
+    { 2600, 2700, 3000, 4500, 8400},
+    { 2900, 3000, 3300, 4600, 8500},
+}};
+constexpr RateTable Measured720x480{{
+    {  700, 1200, 2200, 4300, 8300},
+    { 1400, 1600, 2400, 4400, 8400},
+    { 2100, 2200, 2700, 4500, 8400},
+    { 2500, 2600, 3000, 4600, 8500},
+    { 3100, 3200, 3500, 4800, 8500},
+    { 3500, 3600, 3900, 5000, 8600},
+}};
+// clang-format on
+
+// Linear between the measured points; beyond the ends, the end.
+template<std::size_t N> std::pair<std::size_t, double> place(const std::array<int, N> &points, int value)
+{
+    if (value <= points.front())
+        return {0, 0.0};
+    for (std::size_t i = 1; i < N; ++i) {
+        if (value <= points[i])
+            return {i - 1, double(value - points[i - 1]) / double(points[i] - points[i - 1])};
+    }
+    return {N - 2, 1.0};
+}
+
+// Bytes the AVI container adds: its headers and index, a chunk header and an index entry for each
+// frame and each sound packet (about 1024 samples).
+qint64 containerBytes(double seconds, int frameRate, int sampleRate, bool sound)
+{
+    constexpr qint64 Headers = 64 * 1024;
+    constexpr double PerChunk = 8 + 16 + 8; // chunk header, index entry, OpenDML index entry
+    const double chunksPerSecond = frameRate + (sound ? sampleRate / 1024.0 + 1 : 0);
+    return Headers + qint64(std::ceil(seconds * chunksPerSecond * PerChunk));
+}
+
+} // namespace
+
+bool EncoderHeader::addLine(QByteArrayView line)
+{
+    if (m_complete)
+        return false;
+    const QByteArrayView text = trimmed(line);
+    // The first "Duration:" is the input's.
+    if (!m_durationSeen && text.startsWith("Duration:")) {
+        m_durationSeen = true;
+        m_durationUs = EncoderProgress::parseDurationLine(text);
+        return false;
+    }
+    if (text.startsWith("Stream #") && text.contains(": Audio:")) {
+        m_audioChannels = std::max(m_audioChannels, channelsOfAudioLine(text).value_or(2));
+        return false;
+    }
+    if (text.startsWith("Stream mapping:") || text.startsWith("Output #")) {
+        m_complete = true;
+        return true;
+    }
+    return false;
+}
+
+SizePredictor::SizePredictor(const EncodeSettings &settings)
+    : m_settings(settings)
+{}
+
+std::optional<int> SizePredictor::channelsOfLayout(QByteArrayView layout)
+{
+    layout = trimmed(layout);
+    if (const qsizetype paren = layout.indexOf('('); paren > 0)
+        layout = layout.first(paren); // "5.1(side)"
+    if (layout == "mono")
+        return 1;
+    if (layout == "stereo" || layout == "downmix")
+        return 2;
+    if (layout == "quad")
+        return 4;
+    if (layout == "hexagonal")
+        return 6;
+    if (layout == "octagonal")
+        return 8;
+    if (layout.endsWith(" channels"))
+        return smallNumber(layout.chopped(9));
+    // "2.1", "5.1", "7.1", "22.2": the main channels and the low-frequency ones.
+    if (const qsizetype dot = layout.indexOf('.'); dot > 0) {
+        const auto main = smallNumber(layout.first(dot));
+        const auto low = smallNumber(layout.sliced(dot + 1));
+        if (main && low)
+            return *main + *low;
+    }
+    return std::nullopt;
+}
+
+int SizePredictor::writtenVideoKbps(const EncodeSettings &settings)
+{
+    const RateTable &table = settings.frameSize == FrameSize::Wide ? Measured720x480 : Measured640x480;
+    const auto [row, rowWeight] = place(MeasuredRates, settings.frameRate);
+    const auto [column, columnWeight] = place(MeasuredBitrates, settings.videoBitrate);
+    const auto at = [&](std::size_t r, std::size_t c) { return double(table[r][c]); };
+    const double low = at(row, column) * (1 - columnWeight) + at(row, column + 1) * columnWeight;
+    const double high = at(row + 1, column) * (1 - columnWeight) + at(row + 1, column + 1) * columnWeight;
+    const double measured = low * (1 - rowWeight) + high * rowWeight;
+    return std::max(settings.videoBitrate, int(std::ceil(measured)));
+}
+
+qint64 SizePredictor::predictedBytes(qint64 durationUs, int inputChannels) const
+{
+    const double seconds = std::max<qint64>(0, durationUs) / 1e6;
+    const int sampleRate = m_settings.sampleRate == SampleRate::Hz24000 ? 24000 : 48000;
+    const double video = writtenVideoKbps(m_settings) * 1000.0 / 8 * seconds;
+    const double audio = double(sampleRate) * std::max(0, inputChannels) * 2 * seconds;
+    return qint64(std::ceil(video + audio)) +
+           containerBytes(seconds, m_settings.frameRate, sampleRate, inputChannels > 0);
+}
+
+QString SizePredictor::refusal(qint64 predicted, const OutputVolume &volume, qint64 freeBytes)
+{
+    const QString size = formatBytes(predicted);
+    const qint64 limit = volume.fileSizeLimit();
+    if (limit >= 0 && predicted > limit)
+        return u"出力が約 %1 になり、FAT32 の 4 GB 上限を超えます"_s.arg(size);
+    if (freeBytes >= 0 && predicted > freeBytes)
+        return u"保存先の空き容量が足りません (必要 約 %1、空き %2)"_s.arg(size, formatBytes(freeBytes));
+    return {};
+}
+
+QString SizePredictor::formatBytes(qint64 bytes)
+{
+    bytes = std::max<qint64>(0, bytes);
+    if (bytes < 1000 * 1000)
+        return u"%1 KB"_s.arg(bytes / 1000);
+    if (bytes < 1000LL * 1000 * 1000)
+        return u"%1 MB"_s.arg(double(bytes) / 1e6, 0, 'f', 1);
+    return u"%1 GB"_s.arg(double(bytes) / 1e9, 0, 'f', 1);
+}
