@@ -52,29 +52,31 @@ std::optional<int> channelsOfAudioLine(QByteArrayView line)
     return std::nullopt;
 }
 
-// What the MJPEG encoder wrote, in kbps, measured over several kinds of picture (test
-// patterns, a fractal, noise, cellular automata) for each frame rate and asked bitrate; the
-// largest of them. Its rate control meets a high bitrate, but below about 2,500 kbps at 30 fps
-// its coarsest quantiser still makes larger frames than asked for.
+// What the MJPEG encoder wrote, in kbps, for each frame rate and asked bitrate: the largest over
+// several kinds of picture (test patterns, colour bars, noise, a fractal), plus 5 %. Below about
+// 5,000 kbps at 30 fps its coarsest quantiser still makes larger frames than asked for (a
+// fractal, the hardest of them, about 5,300 kbps for 512); at low frame rates its finest one
+// makes smaller frames than asked for, but a harder picture may still need them, so a prediction
+// never goes below the asked bitrate.
 constexpr std::array<int, 6> MeasuredRates{1, 5, 10, 15, 24, 30};
 constexpr std::array<int, 5> MeasuredBitrates{512, 1024, 2048, 4096, 8000};
 using RateTable = std::array<std::array<int, MeasuredBitrates.size()>, MeasuredRates.size()>;
 // clang-format off
 constexpr RateTable Measured640x480{{
-    {  600, 1100, 2100, 4200, 8200},
-    { 1200, 1400, 2200, 4300, 8300},
-    { 1800, 1900, 2400, 4300, 8300},
-    { 2100, 2200, 2700, 4400, 8400},
-    { 2600, 2700, 3000, 4500, 8400},
-    { 2900, 3000, 3300, 4600, 8500},
+    {  833,  833,  833,  833,  833},
+    { 1591, 1857, 2937, 3804, 3804},
+    { 2352, 2411, 2731, 4921, 7521},
+    { 3143, 3188, 3320, 4807, 9030},
+    { 4636, 4656, 4737, 5410, 8885},
+    { 5597, 5637, 5682, 5812, 8789},
 }};
 constexpr RateTable Measured720x480{{
-    {  700, 1200, 2200, 4300, 8300},
-    { 1400, 1600, 2400, 4400, 8400},
-    { 2100, 2200, 2700, 4500, 8400},
-    { 2500, 2600, 3000, 4600, 8500},
-    { 3100, 3200, 3500, 4800, 8500},
-    { 3500, 3600, 3900, 5000, 8600},
+    {  916,  916,  916,  916,  916},
+    { 1723, 1937, 2926, 4156, 4156},
+    { 2540, 2604, 2950, 5100, 7600},
+    { 3460, 3504, 3595, 4804, 9021},
+    { 5100, 5122, 5210, 5600, 8885},
+    { 6181, 6224, 6270, 6374, 8788},
 }};
 // clang-format on
 
