@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include "platform/desktop_launcher.h"
 #include "platform/desktop_notifier.h"
 #include "platform/local_batch_platform.h"
+#include "platform/run_folders.h"
+#include "platform/signal_relay.h"
 #include "platform/system_folders.h"
 #include "ui/main_window.h"
 #include "ui/message_box_error_sink.h"
@@ -43,6 +46,8 @@ ProgramLayout decideLayout()
 {
     const ProgramLayout layout =
         ProgramLayout::decide(QApplication::applicationFilePath(), SystemFolders::current());
+    // What runs that crashed left in their private folders goes first.
+    RunFolders::removeStaleBeside(layout.thumbnailFolder());
     // A folder that cannot be made only costs the thumbnails; the encoder then fails to write them.
     layout.prepareThumbnailFolder();
     return layout;
@@ -96,8 +101,14 @@ int main(int argc, char *argv[])
     if (!runGuarded(errors, [&] { window = std::make_unique<MainWindow>(context, errors, launcher, batch); }))
         return 0;
     errors.setParent(window.get());
+#ifdef Q_OS_UNIX
+    // Logout, shutdown and a closed terminal end the program as a close would, with no one to ask.
+    SignalRelay relay({SIGTERM, SIGHUP, SIGINT});
+    QObject::connect(&relay, &SignalRelay::received, window.get(), &MainWindow::endForSignal);
+#endif
     window->show();
     window->activateWindow();
     runGuarded(errors, [&] { QApplication::exec(); });
+    RunFolders::remove(context.layout.thumbnailFolder());
     return 0;
 }

@@ -26,6 +26,8 @@ QString outcomeText(ItemOutcome outcome, const QString &reason)
         return u"出力先が既にあるためスキップしました"_s;
     case ItemOutcome::SkippedForSafety:
         return u"出力先が変換元と同じファイルになるためスキップしました"_s;
+    case ItemOutcome::SkippedNotFile:
+        return u"通常のファイルではないためスキップしました ("_s + reason + u')';
     case ItemOutcome::NotStarted:
         return u"エンコーダーを起動できませんでした: "_s + reason;
     }
@@ -106,8 +108,13 @@ void BatchSession::itemFinished(int index, ItemOutcome outcome, const QString &r
     m_estimate.itemFinished(index, m_clock.elapsed());
     if (!m_progress)
         return;
-    if (names.isEmpty())
-        names = u"#%1"_s.arg(index + 1);
+    // An item that never ran (a skipped one) is named from the plan.
+    if (names.isEmpty()) {
+        const BatchItem item = m_driver.item(index);
+        names = item.inputPath.isEmpty()
+                    ? u"#%1"_s.arg(index + 1)
+                    : ProgressText::namesLine(item.inputPath, item.outputPath, PathRules::nativeStyle());
+    }
     m_progress->itemFinished(index, m_progress->place(index) + u' ' + names + u"  "_s +
                                         outcomeText(outcome, reason));
     m_progress->redraw(m_estimate, m_clock.elapsed());

@@ -8,7 +8,6 @@
 #include <QThread>
 
 #include "cli/batch_session.h"
-#include "cli/signal_relay.h"
 #include "cli/terminal_progress.h"
 #include "core/batch_driver.h"
 #include "core/batch_exit.h"
@@ -16,6 +15,7 @@
 #include "core/batch_options.h"
 #include "core/batch_setup.h"
 #include "core/file_names.h"
+#include "core/path_rules.h"
 #include "core/preset_rows.h"
 #include "core/program_layout.h"
 #include "core/tevaro_error.h"
@@ -24,6 +24,7 @@
 #include "platform/local_batch_platform.h"
 #include "platform/media_probe.h"
 #include "platform/native_files.h"
+#include "platform/signal_relay.h"
 #include "platform/system_folders.h"
 
 using namespace Qt::StringLiterals;
@@ -111,6 +112,42 @@ void printPredictedSizes(const BatchOptions &options, const EncodeSettings &sett
     }
     out += (summary + u'\n').toUtf8();
     write(stderr, out);
+BatchExit::Stop stopFor(int signalNumber)
+{
+    switch (signalNumber) {
+    case SIGINT:
+        return BatchExit::Stop::Interrupt;
+    case SIGHUP:
+        return BatchExit::Stop::Hangup;
+    case SIGQUIT:
+        return BatchExit::Stop::Quit;
+    default:
+        return BatchExit::Stop::Terminate;
+    }
+}
+
+// Named arguments that name nothing are told, one by one; the batch then counts as failed.
+int reportMissing(const QStringList &named)
+{
+    int missing = 0;
+    for (const QString &path : named) {
+        if (NativeFiles::kindOf(path) == NativeFiles::Kind::Missing && !NativeFiles::isSymLink(path)) {
+            say(u"見つかりません: %1"_s.arg(FileNames::readableFileName(path)));
+            ++missing;
+        }
+    }
+    return missing;
+}
+
+// A file named twice (or by another name, or a hard link) is converted once.
+QStringList withoutRepeats(const QStringList &inputs, LocalBatchPlatform &platform)
+{
+    QStringList repeated;
+    const QStringList kept = withoutRepeatedFiles(inputs, PathRules::nativeStyle(), platform, &repeated);
+    for (const QString &path : std::as_const(repeated))
+        say(u"同じファイルが重ねて指定されています。一度だけ変換します: %1"_s.arg(
+            FileNames::readableFileName(path)));
+    return kept;
 }
 
 // --dry-run and --commands: the plan printed, nothing converted.
@@ -147,6 +184,11 @@ int listBatch(const BatchOptions &options, const EncodeSettings &settings, const
             say(u"出力先が変換元と同じファイルになるためスキップします: %1"_s.arg(
                 FileNames::readableFileName(line.item.inputPath)));
             break;
+        case BatchListing::Line::Kind::SkippedNotFile:
+            say(u"通常のファイルではないためスキップします: %1 (%2)"_s.arg(
+                FileNames::readableFileName(line.item.inputPath),
+                BatchReport::notFileReason(platform.entryKind(line.item.inputPath))));
+            break;
         }
         if (out.size() > (1 << 16)) {
             write(stdout, out);
@@ -179,10 +221,10 @@ int runBatch(const BatchOptions &options, const EncodeSettings &settings, const 
         finished = true;
         QCoreApplication::exit(code);
     });
-    SignalRelay relay;
-    QObject::connect(&relay, &SignalRelay::received, &session, [&session](int number) {
-        session.stop(number == SIGTERM ? BatchExit::Stop::Terminate : BatchExit::Stop::Interrupt);
-    });
+    // A closed terminal (SIGHUP) and Ctrl+\ (SIGQUIT) stop the batch as SIGTERM does.
+    SignalRelay relay({SIGINT, SIGTERM, SIGHUP, SIGQUIT});
+    QObject::connect(&relay, &SignalRelay::received, &session,
+                     [&session](int number) { session.stop(stopFor(number)); });
     if (!driver.start(inputs, settings))
         return BatchExit::Failure;
     // A batch with nothing to run ends inside start().
@@ -236,16 +278,20 @@ int main(int argc, char *argv[])
         return BatchExit::Usage;
     }
 
-    const QStringList inputs = expandInputs(options.inputs);
+    LocalBatchPlatform platform(layout.programDir());
+    const int missing = reportMissing(options.inputs);
+    const QStringList inputs = withoutRepeats(expandInputs(options.inputs), platform);
     if (inputs.isEmpty()) {
+        if (missing > 0)
+            return BatchExit::Failure;
         say(u"変換するファイルが見つかりません: %1"_s.arg(
             FileNames::readableFileName(options.inputs.join(u' '))));
         return BatchExit::Usage;
     }
-    LocalBatchPlatform platform(layout.programDir());
     platform.setRunPriority(options.normalPriority ? ProcessPriority::Level::Normal
                                                    : ProcessPriority::Level::Low);
-    if (options.dryRun || options.commands)
-        return listBatch(options, setup.settings, inputs, layout.programDir(), platform);
-    return runBatch(options, setup.settings, inputs, layout, platform);
+    const int code = options.dryRun || options.commands
+                         ? listBatch(options, setup.settings, inputs, layout.programDir(), platform)
+                         : runBatch(options, setup.settings, inputs, layout, platform);
+    return missing > 0 && code == BatchExit::Success ? BatchExit::Failure : code;
 }

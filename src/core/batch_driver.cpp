@@ -1,6 +1,7 @@
 #include "core/batch_driver.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/encoder_command.h"
 #include "core/file_names.h"
@@ -12,6 +13,8 @@ namespace {
 
 const QString CancelFailedMessage = u"変換を中止できませんでした。"_s;
 const QString SameFileReason = u"出力先が変換元と同じファイルになります"_s;
+// A name taken meanwhile by someone else is tried again with the next number, a few times.
+constexpr int PartialNameAttempts = 8;
 
 // The view of a batch that nobody watches.
 class SilentView : public ProgressView
@@ -43,8 +46,8 @@ struct BatchDriver::Job
     qsizetype index = -1;
     QString inputPath;
     QString outputPath;
-    QString processInput;   // what the runs are handed for inputPath
-    FileStamp outputBefore; // what was at the output path before the item began
+    QString processInput; // what the runs are handed for inputPath
+    QString partialPath;  // the file the conversion writes; renamed to outputPath on success
     QPointer<ProcessRunner> encoder;
     QPointer<ProcessRunner> thumbnail;
     EncoderHeader header;
@@ -81,9 +84,11 @@ BatchDriver::BatchDriver(BatchPlatform &platform, QString programDir, QObject *p
 BatchDriver::~BatchDriver()
 {
     // Runners still alive are children and die with the driver; their reports must not reach
-    // a half-destroyed driver.
+    // a half-destroyed driver, and what they were writing goes.
     for (ProcessRunner *runner : findChildren<ProcessRunner *>())
         runner->disconnect(this);
+    for (const auto &job : m_jobs)
+        discardPartial(*job);
 }
 
 void BatchDriver::setJobs(int n)
@@ -117,6 +122,8 @@ bool BatchDriver::begin(const QStringList &inputs, const EncodeSettings &setting
     m_end = End::Normal;
     m_batchJobLimit = m_jobLimit;
     m_thumbnailPath.clear();
+    m_partialPath.clear();
+    m_owner = m_platform.currentOwner();
     m_state = State::Running;
 
     guarded([&] {
@@ -142,6 +149,7 @@ bool BatchDriver::begin(const QStringList &inputs, const EncodeSettings &setting
             advance();
             return;
         }
+        removeLeftovers(m_settings.outputFolder);
         m_volume = m_platform.outputVolume(m_settings.outputFolder);
         m_items = planBatch(inputs, m_settings.outputFolder, PathRules::nativeStyle(), m_platform, m_volume);
         m_encoder = m_platform.findEncoder();
@@ -170,6 +178,25 @@ QString BatchDriver::chooseThumbnailPath() const
     }
 }
 
+void BatchDriver::removeLeftovers(const QString &folder)
+{
+    // Partial outputs of runs that died without cleaning up (a crash, a kill, a power cut):
+    // only those of this machine whose process is gone, as a live run may share the folder.
+    for (const QString &name : m_platform.entryNames(folder)) {
+        const std::optional<OwnedNames::Owner> owner = OwnedNames::ownerOfPartialOutput(name);
+        if (owner && m_platform.isOwnerGone(*owner))
+            m_platform.removeFile(PathRules::join(folder, name, PathRules::nativeStyle()));
+    }
+}
+
+bool BatchDriver::isOutputBusy(const BatchItem &item) const
+{
+    // The same file listed twice writes one output: the later entry waits for the earlier.
+    return !item.outputIsInput &&
+           std::any_of(m_jobs.cbegin(), m_jobs.cend(),
+                       [&](const std::unique_ptr<Job> &job) { return job->outputPath == item.outputPath; });
+}
+
 void BatchDriver::advance()
 {
     // Items that end at once (skipped ones, a start that fails) come back here; the outermost
@@ -177,7 +204,8 @@ void BatchDriver::advance()
     if (m_advancing)
         return;
     m_advancing = true;
-    while (m_state == State::Running && qsizetype(m_jobs.size()) < m_batchJobLimit && m_next < m_items.size())
+    while (m_state == State::Running && qsizetype(m_jobs.size()) < m_batchJobLimit &&
+           m_next < m_items.size() && !isOutputBusy(m_items.at(m_next)))
         startItem(m_next++);
     m_advancing = false;
     const bool nothingLeft = m_state == State::Stopping || m_next >= m_items.size();
@@ -198,8 +226,14 @@ void BatchDriver::startItem(qsizetype index)
         emit itemFinished(int(index), ItemOutcome::SkippedForSafety, SameFileReason);
         return;
     }
-    const FileStamp before = m_platform.fileStamp(item.outputPath);
-    if (m_skipExisting && before.exists) {
+    // Opening a FIFO or a device would wait or read forever; found by its kind, never opened.
+    if (const QString reason = BatchReport::notFileReason(m_platform.entryKind(item.inputPath));
+        !reason.isEmpty()) {
+        record(m_summary.skippedNotFiles, index, reason);
+        emit itemFinished(int(index), ItemOutcome::SkippedNotFile, reason);
+        return;
+    }
+    if (m_skipExisting && m_platform.isFile(item.outputPath)) {
         record(m_summary.skippedExisting, index, {});
         emit itemFinished(int(index), ItemOutcome::SkippedExisting, {});
         return;
@@ -209,7 +243,6 @@ void BatchDriver::startItem(qsizetype index)
     job.index = index;
     job.inputPath = item.inputPath;
     job.outputPath = item.outputPath;
-    job.outputBefore = before;
     m_jobs.push_back(std::move(owned));
 
     m_inputPath = item.inputPath;
@@ -222,10 +255,40 @@ void BatchDriver::startItem(qsizetype index)
         endJob(job, ItemOutcome::Stopped, {});
         return;
     }
+    QString error;
+    job.partialPath = createPartialOutput(item.outputPath, &error);
+    m_partialPath = job.partialPath;
+    if (job.partialPath.isEmpty()) {
+        const QString reason = u"出力フォルダに書き込めません (%1)"_s.arg(error);
+        record(m_summary.failures, index, reason);
+        endJob(job, ItemOutcome::Failed, reason);
+        return;
+    }
     job.processInput = m_platform.processPath(item.inputPath);
     if (!m_thumbnailPath.isEmpty())
         startThumbnail(job);
     startEncoder(job); // may end the job at once
+}
+
+QString BatchDriver::createPartialOutput(const QString &outputPath, QString *error)
+{
+    // Beside the output, so that the rename at the end stays on one file system.
+    const QString folderPart =
+        outputPath.chopped(PathRules::fileName(outputPath, PathRules::nativeStyle()).size());
+    for (int attempt = 0; attempt < PartialNameAttempts; ++attempt) {
+        const QString path = folderPart + OwnedNames::partialOutputName(m_owner, ++m_partialSerial);
+        if (m_platform.createNewFile(path, error))
+            return path;
+    }
+    return QString();
+}
+
+void BatchDriver::discardPartial(Job &job)
+{
+    if (job.partialPath.isEmpty())
+        return;
+    m_platform.removeFile(job.partialPath);
+    job.partialPath.clear();
 }
 
 ProcessRunner *BatchDriver::newRunner()
@@ -322,7 +385,7 @@ void BatchDriver::startEncoder(Job &job)
     }
     runner->start(m_encoder.program(), m_extraArguments + EncoderCommand::buildEncodeArguments(
                                                               m_settings, job.processInput,
-                                                              m_platform.processPath(job.outputPath)));
+                                                              m_platform.processPath(job.partialPath)));
 }
 
 void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool crashed)
@@ -334,30 +397,38 @@ void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool cras
     // The picture belongs to this item only.
     stopThumbnail(*job);
     if (job->cancelled) {
-        removeWrittenOutput(*job);
+        discardPartial(*job);
         ++m_summary.cancelled;
         endJob(*job, ItemOutcome::Cancelled, {});
     } else if (!job->refusal.isEmpty() && (job->killedForSize || crashed || exitCode != 0)) {
-        removeWrittenOutput(*job);
+        discardPartial(*job);
         const QString reason = job->refusal;
         record(m_summary.failures, job->index, reason);
         endJob(*job, ItemOutcome::Failed, reason);
     } else if (job->stopped) {
-        removeWrittenOutput(*job);
+        discardPartial(*job);
         endJob(*job, ItemOutcome::Stopped, {});
     } else if (crashed || exitCode != 0) {
-        // What a failed run leaves stays, as the encoder left it, except on a full disk: there
-        // it is cut off, and it takes the room that the next items need.
-        if (m_platform.isDiskFull(job->outputPath))
-            removeWrittenOutput(*job);
+        // A cut-off file never takes the output's name.
+        discardPartial(*job);
         QString reason =
             BatchReport::failureReason(runner->errorTail(), exitCode, crashed, runner->signalName());
-        // The encoder names the stand-in it was handed; the report names the input.
+        // The encoder names the stand-ins it was handed; the report names the input.
         if (job->processInput != job->inputPath)
             reason.replace(job->processInput, FileNames::readableFileName(job->inputPath));
         record(m_summary.failures, job->index, reason);
         endJob(*job, ItemOutcome::Failed, reason);
+    } else if (QString error; !m_platform.replaceFile(job->partialPath, job->outputPath, &error)) {
+        // The folder went away meanwhile, or the name cannot be taken.
+        discardPartial(*job);
+        const QString reason = u"出力ファイルを保存できませんでした (%1)"_s.arg(error);
+        record(m_summary.failures, job->index, reason);
+        endJob(*job, ItemOutcome::Failed, reason);
     } else {
+        // The poll follows the file to its name.
+        if (m_partialPath == job->partialPath)
+            m_partialPath = job->outputPath;
+        job->partialPath.clear();
         ++m_summary.converted;
         if (m_items.at(job->index).renamedForVolume)
             record(m_summary.renamed, job->index,
@@ -385,7 +456,8 @@ void BatchDriver::refuseIfTooLarge(Job &job)
     if (free >= 0) {
         // What the other runs will still write is taken already; what this one wrote is its own.
         for (const auto &other : m_jobs) {
-            const qint64 written = std::max<qint64>(0, m_platform.fileStamp(other->outputPath).size);
+            const qint64 written =
+                other->partialPath.isEmpty() ? 0 : std::max<qint64>(0, m_platform.fileStamp(other->partialPath).size);
             if (other.get() == &job)
                 free += written;
             else if (other->predictedBytes > 0 && other->refusal.isEmpty())
@@ -406,6 +478,7 @@ void BatchDriver::encoderFailedToStart(ProcessRunner *runner, const QString &mes
         return;
     job->encoder = nullptr;
     stopThumbnail(*job);
+    discardPartial(*job);
     m_summary.startFailure = message;
     // The same program would fail for the next items too; those already running finish.
     if (m_state == State::Running)
@@ -422,14 +495,6 @@ void BatchDriver::endJob(Job &job, ItemOutcome outcome, const QString &reason)
         m_jobs.erase(found);
     emit itemFinished(index, outcome, reason);
     advance();
-}
-
-void BatchDriver::removeWrittenOutput(const Job &job)
-{
-    // Only what this run wrote goes: a file that was there before and is unchanged stays.
-    const FileStamp now = m_platform.fileStamp(job.outputPath);
-    if (now.exists && (!job.outputBefore.exists || now != job.outputBefore))
-        m_platform.removeFile(job.outputPath);
 }
 
 void BatchDriver::cancel()
@@ -453,6 +518,16 @@ void BatchDriver::cancel()
     });
 }
 
+BatchItem BatchDriver::item(int index) const
+{
+    return m_items.value(index);
+}
+
+bool BatchDriver::isConverting() const
+{
+    return m_state == State::Running || m_state == State::Stopping;
+}
+
 void BatchDriver::cancelFailed()
 {
     // Nothing may follow the message: the batch can move on while it is open.
@@ -460,12 +535,18 @@ void BatchDriver::cancelFailed()
     m_view->showMessage(CancelFailedMessage);
 }
 
-void BatchDriver::stopAll()
+bool BatchDriver::stopAll(StopNotice notice)
 {
-    guarded([this] {
-        if (m_state == State::Running || m_state == State::Stopping)
-            stopJobs(End::Interrupted);
+    bool stopping = false;
+    guarded([&] {
+        if (m_state != State::Running && m_state != State::Stopping)
+            return;
+        if (notice == StopNotice::Silent)
+            m_silentEnd = true;
+        stopping = true;
+        stopJobs(End::Interrupted);
     });
+    return stopping;
 }
 
 void BatchDriver::stopJobs(End end)
@@ -496,13 +577,18 @@ void BatchDriver::finishBatch()
     summary.aborted = m_end == End::Aborted;
     sortByIndex(summary.skippedExisting);
     sortByIndex(summary.skippedForSafety);
+    sortByIndex(summary.skippedNotFiles);
     sortByIndex(summary.failures);
 
-    m_view->beep();
-    if (summary.aborted) {
+    if (m_silentEnd) {
+        // The program is ending (a signal): nobody is there to read a message.
+        m_view->setSizePollActive(false);
+    } else if (summary.aborted) {
+        m_view->beep();
         m_view->showMessage(BatchReport::abortMessage());
         m_view->setSizePollActive(false);
     } else {
+        m_view->beep();
         m_view->setSizePollActive(false);
         const QString message = BatchReport::endMessage(summary);
         if (!message.isEmpty())
@@ -510,6 +596,7 @@ void BatchDriver::finishBatch()
     }
     m_view->closeView();
     m_state = State::Idle;
+    m_silentEnd = false;
     m_view = nullptr;
     m_summary = {};
     emit batchFinished(summary);
@@ -525,9 +612,11 @@ void BatchDriver::forceIdle()
                 runner->kill();
             }
         }
+        discardPartial(*job);
     }
     m_jobs.clear();
     m_state = State::Idle;
+    m_silentEnd = false;
     m_view = nullptr;
     BatchSummary summary = m_summary;
     summary.aborted = true;

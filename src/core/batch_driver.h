@@ -31,11 +31,20 @@ class ProcessRunner;
 /// Each run is handed the platform's processPath() of its files; the file checks, the view and
 /// the report use the paths themselves (the report in their readable form).
 ///
+/// An output appears under its name only when its run succeeded: each conversion run writes a
+/// hidden partial file of its own beside the output (OwnedNames), made new for the run so that
+/// nothing there is followed or overwritten, and renamed to the output after an exit with code
+/// 0. A run that fails, is cancelled or stopped, or whose file cannot take the output's name
+/// leaves nothing under that name and its partial file is removed. Partial files of runs whose
+/// process is gone are removed at the start of a batch into their folder. Two entries that
+/// write one output never run at once: the later waits for the earlier.
+///
+/// Only files reach the encoder: a FIFO, a socket or a device is skipped and reported.
+///
 /// A run that fails does not stop the others. An encoder that cannot be started stops the
-/// batch from starting further items; items already running finish. Deleting is limited to
-/// what a run of this batch wrote: a cancelled or stopped item's output is removed only when the
-/// run has written it, and no input is ever removed (the thumbnail takes another name when an
-/// input lies at its path).
+/// batch from starting further items; items already running finish. Nothing but a run's own
+/// partial file is ever deleted, and no input (the thumbnail takes another name when an input
+/// lies at its path).
 ///
 /// At the end the view shows BatchReport::endMessage() of the summary, and batchFinished()
 /// hands the summary over.
@@ -71,15 +80,27 @@ public:
     /// Cancels the item shown: kills its conversion run (and its thumbnail run), deletes what the
     /// run wrote and goes on with the next item. When nothing runs any more, beeps and says so.
     void cancel() override;
+    enum class StopNotice
+    {
+        Shown, ///< the end is told as for any batch
+        Silent ///< the program is ending: no beep, no message
+    };
     /// Kills every run, deletes what the conversion runs wrote and ends the batch, its summary
     /// marked interrupted (for Ctrl+C and SIGTERM). batchFinished() follows once every killed
-    /// run has ended. Nothing happens when no batch runs.
-    void stopAll();
+    /// run has ended. Nothing happens, and false is returned, when no item is being converted
+    /// (no batch, or the end of one is being shown).
+    bool stopAll(StopNotice notice = StopNotice::Shown);
 
     bool isRunning() const { return m_state != State::Idle; }
+    /// Items are being converted: the batch runs and its end is not yet being shown.
+    bool isConverting() const;
     /// The paths of the item shown; they keep the last item's values after a batch.
     QString inputPath() const override { return m_inputPath; }
     QString outputPath() const override { return m_outputPath; }
+    /// The file the item shown is writing: its partial file until the run has succeeded.
+    QString writtenPath() const override { return m_partialPath; }
+    /// The planned item at index of the running or last batch; an empty one when there is none.
+    BatchItem item(int index) const;
 
 signals:
     void runningChanged(bool running);
@@ -123,7 +144,10 @@ private:
     void refuseIfTooLarge(Job &job);
     void endJob(Job &job, ItemOutcome outcome, const QString &reason);
     void stopThumbnail(Job &job);
-    void removeWrittenOutput(const Job &job);
+    void removeLeftovers(const QString &folder);
+    bool isOutputBusy(const BatchItem &item) const;
+    QString createPartialOutput(const QString &outputPath, QString *error);
+    void discardPartial(Job &job);
     void cancelFailed();
     void stopJobs(End end);
     void finishBatch();
@@ -156,7 +180,11 @@ private:
     qsizetype m_next = 0;
     std::vector<std::unique_ptr<Job>> m_jobs;
     bool m_advancing = false;
+    bool m_silentEnd = false;
+    OwnedNames::Owner m_owner;
+    quint64 m_partialSerial = 0;
     QString m_inputPath;
     QString m_outputPath;
+    QString m_partialPath;
     BatchSummary m_summary;
 };

@@ -13,6 +13,10 @@ int exitCode(const BatchSummary &summary, Stop stop)
         return Interrupted;
     case Stop::Terminate:
         return Terminated;
+    case Stop::Hangup:
+        return HungUp;
+    case Stop::Quit:
+        return QuitByKey;
     case Stop::None:
         break;
     }
@@ -26,6 +30,8 @@ QString countsLine(const BatchSummary &summary)
         line += u"、既存のためスキップ %1"_s.arg(summary.skippedExisting.size());
     if (!summary.skippedForSafety.isEmpty())
         line += u"、安全のためスキップ %1"_s.arg(summary.skippedForSafety.size());
+    if (!summary.skippedNotFiles.isEmpty())
+        line += u"、ファイルでないためスキップ %1"_s.arg(summary.skippedNotFiles.size());
     if (!summary.failures.isEmpty())
         line += u"、失敗 %1"_s.arg(summary.failures.size());
     if (summary.cancelled > 0)
@@ -33,8 +39,8 @@ QString countsLine(const BatchSummary &summary)
     if (!summary.renamed.isEmpty())
         line += u"、名前を変更 %1"_s.arg(summary.renamed.size());
     const int accounted = summary.converted + int(summary.skippedExisting.size()) +
-                          int(summary.skippedForSafety.size()) + int(summary.failures.size()) +
-                          summary.cancelled;
+                          int(summary.skippedForSafety.size()) + int(summary.skippedNotFiles.size()) +
+                          int(summary.failures.size()) + summary.cancelled;
     if (accounted < summary.total)
         line += u"、未変換 %1"_s.arg(summary.total - accounted);
     return line;

@@ -1,6 +1,7 @@
 #include "core/batch_listing.h"
 
 #include "core/batch_platform.h"
+#include "core/batch_summary.h"
 #include "core/encoder_command.h"
 #include "core/file_names.h"
 #include "core/shell_quote.h"
@@ -20,6 +21,8 @@ QList<Line> plan(const QStringList &inputs, const EncodeSettings &settings, bool
         Line line{item};
         if (item.outputIsInput)
             line.kind = Line::Kind::SkippedForSafety;
+        else if (!BatchReport::notFileReason(platform.entryKind(item.inputPath)).isEmpty())
+            line.kind = Line::Kind::SkippedNotFile;
         else if (skipExisting && platform.isFile(item.outputPath))
             line.kind = Line::Kind::SkippedExisting;
         lines.append(line);

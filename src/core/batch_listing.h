@@ -20,8 +20,9 @@ struct Line
     enum class Kind
     {
         Run,
-        SkippedExisting, ///< with skip-existing, its output is already there
-        SkippedForSafety ///< its output would be the input itself
+        SkippedExisting,  ///< with skip-existing, its output is already there
+        SkippedForSafety, ///< its output would be the input itself
+        SkippedNotFile    ///< a FIFO, a socket or a device
     } kind = Kind::Run;
 };
 

@@ -217,3 +217,24 @@ QList<BatchItem> planBatch(const QStringList &inputs, const QString &outputFolde
     }
     return items;
 }
+
+QStringList withoutRepeatedFiles(const QStringList &inputs, PathStyle style, BatchPlatform &platform,
+                                 QStringList *repeated)
+{
+    QSet<QString> seen;
+    seen.reserve(inputs.size());
+    QStringList kept;
+    kept.reserve(inputs.size());
+    for (const QString &input : inputs) {
+        const QString identity = platform.fileIdentity(input);
+        const QString key = identity.isEmpty() ? u"path:"_s + pathKey(input, style) : u"file:"_s + identity;
+        if (seen.contains(key)) {
+            if (repeated)
+                repeated->append(input);
+            continue;
+        }
+        seen.insert(key);
+        kept.append(input);
+    }
+    return kept;
+}

@@ -38,3 +38,9 @@ QList<BatchItem> planBatch(const QStringList &inputs, const QString &outputFolde
 /// (U+2400 and up, "␊" for a line feed), and dots and blanks at the end their full-width forms
 /// (．and the ideographic space). Any other name comes back unchanged.
 QString windowsSafeFileName(const QString &name);
+
+/// The inputs with every later entry of a file already listed left out, in list order: the
+/// same path, another spelling of it, or another name of the same file on disk (its device and
+/// inode: a link, a hard link). Entries left out go to repeated when it is given.
+QStringList withoutRepeatedFiles(const QStringList &inputs, PathStyle style, BatchPlatform &platform,
+                                 QStringList *repeated = nullptr);

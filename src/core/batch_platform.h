@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include "core/output_volume.h"
+#include "core/owned_names.h"
 
 class ProcessRunner;
 class QObject;
@@ -31,6 +33,17 @@ struct FileStamp
     friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
 
+/// What kind of entry a path names, links followed.
+enum class EntryKind
+{
+    Missing, ///< nothing, or a link that leads nowhere
+    File,
+    Folder,
+    Fifo,
+    Socket,
+    Device
+};
+
 /// What a batch needs of the system: process runs, the encoder lookup and a few file
 /// operations. Abstract so that the batch can be driven step by step in tests.
 class BatchPlatform
@@ -50,12 +63,6 @@ public:
         Q_UNUSED(folder);
         return QString();
     }
-    /// True when the disk holding path has no room left for the encoder's next write.
-    virtual bool isDiskFull(const QString &path)
-    {
-        Q_UNUSED(path);
-        return false;
-    }
     /// What the file system under an existing folder allows. The default: an ordinary one.
     virtual OutputVolume outputVolume(const QString &folder)
     {
@@ -72,6 +79,46 @@ public:
     virtual bool isFile(const QString &path) = 0;
     /// Deletes a file; false when it could not (a missing file included).
     virtual bool removeFile(const QString &path) = 0;
+    /// What is at path, found without opening it (opening a FIFO waits for a writer).
+    virtual EntryKind entryKind(const QString &path)
+    {
+        return isFile(path) ? EntryKind::File : EntryKind::Missing;
+    }
+    /// Makes a new empty file at path, only when nothing at all is there (a link neither):
+    /// nothing is followed or overwritten. On failure error, when given, says why in the
+    /// system's words.
+    virtual bool createNewFile(const QString &path, QString *error)
+    {
+        Q_UNUSED(path);
+        if (error)
+            *error = QString();
+        return false;
+    }
+    /// Gives the file at from the name to in one step, replacing whatever entry is there (a
+    /// link is replaced, never written through). On failure error says why.
+    virtual bool replaceFile(const QString &from, const QString &to, QString *error)
+    {
+        Q_UNUSED(from);
+        Q_UNUSED(to);
+        if (error)
+            *error = QString();
+        return false;
+    }
+    /// The names of a folder's entries; empty when it cannot be read.
+    virtual QStringList entryNames(const QString &folder)
+    {
+        Q_UNUSED(folder);
+        return {};
+    }
+    /// This process, as the owner of the names it makes.
+    virtual OwnedNames::Owner currentOwner() { return {}; }
+    /// True only when owner is a process of this machine that has ended: names of another
+    /// machine's runs, or of a live process, are never taken for leftovers.
+    virtual bool isOwnerGone(const OwnedNames::Owner &owner)
+    {
+        Q_UNUSED(owner);
+        return false;
+    }
     /// The absolute path with links, "." and ".." resolved; empty when nothing exists there.
     virtual QString canonicalPath(const QString &path) = 0;
     /// What makes an existing file the one it is, whatever the name it is reached by (its device

@@ -92,6 +92,23 @@ QString failureReason(const QString &errorTail, int exitCode, bool crashed, cons
     return reason;
 }
 
+QString notFileReason(EntryKind kind)
+{
+    switch (kind) {
+    case EntryKind::Fifo:
+        return u"名前付きパイプ (FIFO) です"_s;
+    case EntryKind::Socket:
+        return u"ソケットです"_s;
+    case EntryKind::Device:
+        return u"デバイスファイルです"_s;
+    case EntryKind::Missing:
+    case EntryKind::File:
+    case EntryKind::Folder:
+        break;
+    }
+    return {};
+}
+
 QString endMessage(const BatchSummary &summary)
 {
     QStringList sections;
@@ -119,6 +136,13 @@ QString endMessage(const BatchSummary &summary)
     if (!summary.skippedForSafety.isEmpty()) {
         sections.append(u"次のファイルは出力先が変換元と同じファイルになるため、変換しませんでした。\n"_s +
                         names(summary.skippedForSafety));
+    }
+    if (!summary.skippedNotFiles.isEmpty()) {
+        QStringList lines;
+        for (const BatchSummary::Entry &entry : summary.skippedNotFiles)
+            lines.append(readableName(entry.inputPath) + u": "_s + entry.reason);
+        sections.append(u"次のファイルは通常のファイルではないため、変換しませんでした。\n"_s +
+                        lines.join(u'\n'));
     }
     if (!summary.skippedExisting.isEmpty()) {
         sections.append(u"次のファイルは出力先が既にあるため、変換しませんでした。\n"_s +

@@ -14,6 +14,7 @@ enum class ItemOutcome
     Stopped,   ///< ended by stopAll() or by a failure that ends the batch; what its run wrote is deleted
     SkippedExisting,  ///< its output already existed and skipping such outputs was asked for
     SkippedForSafety, ///< never converted: its output would be the input itself
+    SkippedNotFile,   ///< never converted: the input is a FIFO, a socket or a device
     NotStarted        ///< the encoder could not be started
 };
 
@@ -33,6 +34,7 @@ struct BatchSummary
     int cancelled = 0; ///< items cancelled by the user
     QList<Entry> skippedExisting;
     QList<Entry> skippedForSafety;
+    QList<Entry> skippedNotFiles; ///< with the kind of entry as reason
     QList<Entry> failures;
     /// Converted outputs whose names hold stand-ins for characters the output folder's file
     /// system refuses; reason is the output's file name.
@@ -57,7 +59,7 @@ struct BatchSummary
     bool allConverted() const
     {
         return !interrupted && !aborted && !noOutputFolder && startFailure.isEmpty() && failures.isEmpty() &&
-               skippedForSafety.isEmpty() && cancelled == 0 &&
+               skippedForSafety.isEmpty() && skippedNotFiles.isEmpty() && cancelled == 0 &&
                converted + int(skippedExisting.size()) == total;
     }
 };
@@ -73,6 +75,10 @@ QString failureReason(const QString &errorTail, int exitCode, bool crashed, cons
 /// True for the encoder's running statistics ("frame= 64 fps= 24 ... size= 1024kB time=..."),
 /// which never say why a run ended.
 bool isProgressLine(const QString &line);
+
+/// Why an entry of this kind is not converted; empty for a file, a folder or a missing entry,
+/// which the encoder is left to read (and to report).
+QString notFileReason(EntryKind kind);
 
 /// The message shown when a batch has ended, inputs named in their readable form; empty when
 /// there is nothing to tell.

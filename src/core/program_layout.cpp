@@ -62,6 +62,8 @@ ProgramLayout ProgramLayout::decide(const QString &executablePath, const UserFol
         layout.m_userPresetFile = userPresets;
     const QString privateBase = folders.runtimeDir.isEmpty() ? folders.cacheHome : folders.runtimeDir;
     layout.m_thumbnailDir = join(privateBase, folderName);
+    if (!folders.runFolderName.isEmpty())
+        layout.m_thumbnailDir = join(layout.m_thumbnailDir, folders.runFolderName);
     layout.m_videos = folders.videos;
     return layout;
 }
@@ -102,5 +104,10 @@ bool ProgramLayout::prepareThumbnailFolder() const
     if (!QDir().mkpath(m_thumbnailDir))
         return false;
     // The thumbnail of a private video is private too.
-    return QFile::setPermissions(m_thumbnailDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QString programFolder = QFileInfo(m_thumbnailDir).path();
+    if (QFileInfo(programFolder).fileName() == QString::fromUtf16(FolderName) &&
+        !QFile::setPermissions(programFolder, ownerOnly))
+        return false;
+    return QFile::setPermissions(m_thumbnailDir, ownerOnly);
 }

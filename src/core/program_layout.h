@@ -27,6 +27,9 @@ public:
         QString runtimeDir; ///< $XDG_RUNTIME_DIR; empty when there is none
         QString cacheHome;  ///< $XDG_CACHE_HOME, else ~/.cache
         QString videos;     ///< the user's Videos folder
+        /// The name of this run's own private folder (OwnedNames::runFolderName()); empty:
+        /// every run shares one folder.
+        QString runFolderName;
     };
 
     /// Name of the program's own folder under PREFIX/share and under each XDG folder.
@@ -50,15 +53,17 @@ public:
     QString presetFile() const;
     /// "Tevaro.ini": beside the executable; installed, in the user's config folder.
     QString settingsFile() const;
-    /// The folder of the temporary thumbnail: beside the executable; installed, a folder of
-    /// the program's own in the runtime folder, or in the cache folder when there is none.
+    /// The folder of the temporary thumbnail: beside the executable; installed, this run's own
+    /// folder inside a folder of the program's in the runtime folder, or in the cache folder
+    /// when there is none.
     QString thumbnailFolder() const;
     /// "Readme.txt", opened by the guide button.
     QString guideFile() const;
     /// What an empty output folder becomes: the executable's folder; installed, the Videos folder.
     QString defaultOutputFolder() const;
 
-    /// Creates the thumbnail folder when it is missing and makes it readable by its owner only.
+    /// Creates the thumbnail folder (and the program's folder holding it) when it is missing
+    /// and makes them readable by their owner only.
     /// Portable, the executable's folder is left as it is. False when the folder cannot be made.
     bool prepareThumbnailFolder() const;
 

@@ -36,6 +36,8 @@ public:
     virtual ~BatchControl() = default;
     virtual QString inputPath() const = 0;
     virtual QString outputPath() const = 0;
+    /// The file being written for outputPath(), which the size poll follows.
+    virtual QString writtenPath() const { return outputPath(); }
     virtual void cancel() = 0;
 };
 

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "platform/native_files.h"
 #include "platform/qprocess_runner.h"
 #include "platform/volume_kinds.h"
+#include "platform/run_owner.h"
 
 LocalBatchPlatform::LocalBatchPlatform(QString programDir)
     : m_programDir(std::move(programDir))
@@ -68,13 +68,6 @@ QString LocalBatchPlatform::makePathError(const QString &folder)
 #endif
 }
 
-bool LocalBatchPlatform::isDiskFull(const QString &path)
-{
-    // The encoder writes in blocks of 32 KiB; a disk that refused one has less than that left.
-    const QStorageInfo storage(QFileInfo(path).absolutePath());
-    return storage.isValid() && storage.bytesAvailable() < 64 * 1024;
-}
-
 bool LocalBatchPlatform::isFile(const QString &path)
 {
     return NativeFiles::kindOf(path) == NativeFiles::Kind::File;
@@ -83,6 +76,55 @@ bool LocalBatchPlatform::isFile(const QString &path)
 bool LocalBatchPlatform::removeFile(const QString &path)
 {
     return NativeFiles::removeFile(path);
+}
+
+EntryKind LocalBatchPlatform::entryKind(const QString &path)
+{
+    switch (NativeFiles::kindOf(path)) {
+    case NativeFiles::Kind::Missing:
+        return EntryKind::Missing;
+    case NativeFiles::Kind::File:
+        return EntryKind::File;
+    case NativeFiles::Kind::Folder:
+        return EntryKind::Folder;
+    case NativeFiles::Kind::Other:
+        break;
+    }
+    switch (NativeFiles::specialKindOf(path)) {
+    case NativeFiles::Special::Fifo:
+        return EntryKind::Fifo;
+    case NativeFiles::Special::Socket:
+        return EntryKind::Socket;
+    case NativeFiles::Special::Device:
+    case NativeFiles::Special::None: // changed meanwhile; whatever it is, it is no file
+        break;
+    }
+    return EntryKind::Device;
+}
+
+bool LocalBatchPlatform::createNewFile(const QString &path, QString *error)
+{
+    return NativeFiles::createNewFile(path, error);
+}
+
+bool LocalBatchPlatform::replaceFile(const QString &from, const QString &to, QString *error)
+{
+    return NativeFiles::replaceFile(from, to, error);
+}
+
+QStringList LocalBatchPlatform::entryNames(const QString &folder)
+{
+    return NativeFiles::entryNames(folder);
+}
+
+OwnedNames::Owner LocalBatchPlatform::currentOwner()
+{
+    return RunOwner::current();
+}
+
+bool LocalBatchPlatform::isOwnerGone(const OwnedNames::Owner &owner)
+{
+    return RunOwner::isGone(owner);
 }
 
 QString LocalBatchPlatform::canonicalPath(const QString &path)

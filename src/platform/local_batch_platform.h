@@ -18,11 +18,16 @@ public:
     EncoderProgram findEncoder() override;
     bool makePath(const QString &folder) override;
     QString makePathError(const QString &folder) override;
-    bool isDiskFull(const QString &path) override;
     OutputVolume outputVolume(const QString &folder) override;
     qint64 freeBytes(const QString &path) override;
     bool isFile(const QString &path) override;
     bool removeFile(const QString &path) override;
+    EntryKind entryKind(const QString &path) override;
+    bool createNewFile(const QString &path, QString *error) override;
+    bool replaceFile(const QString &from, const QString &to, QString *error) override;
+    QStringList entryNames(const QString &folder) override;
+    OwnedNames::Owner currentOwner() override;
+    bool isOwnerGone(const OwnedNames::Owner &owner) override;
     QString canonicalPath(const QString &path) override;
     QString fileIdentity(const QString &path) override;
     bool hasFileIdentities() const override;

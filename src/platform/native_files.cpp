@@ -7,7 +7,10 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +51,20 @@ Kind kindOf(const QString &path)
     if (path.isEmpty() || ::stat(FileNames::encodeFileName(path).constData(), &status) != 0)
         return Kind::Missing;
     return kindOfMode(status.st_mode);
+}
+
+Special specialKindOf(const QString &path)
+{
+    struct stat status;
+    if (path.isEmpty() || ::stat(FileNames::encodeFileName(path).constData(), &status) != 0)
+        return Special::None;
+    if (S_ISFIFO(status.st_mode))
+        return Special::Fifo;
+    if (S_ISSOCK(status.st_mode))
+        return Special::Socket;
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return Special::Device;
+    return Special::None;
 }
 
 bool isSymLink(const QString &path)
@@ -94,6 +111,51 @@ bool removeFile(const QString &path)
     return !path.isEmpty() && ::unlink(FileNames::encodeFileName(path).constData()) == 0;
 }
 
+bool createNewFile(const QString &path, QString *error)
+{
+    const int descriptor = path.isEmpty()
+                               ? -1
+                               : ::open(FileNames::encodeFileName(path).constData(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        if (error)
+            *error = qt_error_string(path.isEmpty() ? ENOENT : errno);
+        return false;
+    }
+    ::close(descriptor);
+    return true;
+}
+
+bool replaceFile(const QString &from, const QString &to, QString *error)
+{
+    if (::rename(FileNames::encodeFileName(from).constData(), FileNames::encodeFileName(to).constData()) == 0)
+        return true;
+    if (error)
+        *error = qt_error_string(errno);
+    return false;
+}
+
+QStringList entryNames(const QString &folder)
+{
+    QStringList names;
+    DIR *entries = folder.isEmpty() ? nullptr : ::opendir(FileNames::encodeFileName(folder).constData());
+    if (!entries)
+        return names;
+    while (const dirent *entry = ::readdir(entries)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        names.append(FileNames::decodeFileName(name));
+    }
+    ::closedir(entries);
+    return names;
+}
+
+bool removeEmptyFolder(const QString &folder)
+{
+    return !folder.isEmpty() && ::rmdir(FileNames::encodeFileName(folder).constData()) == 0;
+}
+
 QString canonicalPath(const QString &path)
 {
     if (path.isEmpty())
@@ -116,6 +178,12 @@ Kind kindOf(const QString &path)
     return info.isFile() ? Kind::File : info.isDir() ? Kind::Folder : Kind::Other;
 }
 
+Special specialKindOf(const QString &path)
+{
+    Q_UNUSED(path);
+    return Special::None;
+}
+
 bool isSymLink(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isSymLink();
@@ -134,6 +202,38 @@ bool makePath(const QString &folder)
 bool removeFile(const QString &path)
 {
     return !path.isEmpty() && QFile::remove(path);
+}
+
+bool createNewFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!path.isEmpty() && !QFileInfo(path).isSymLink() && file.open(QIODevice::NewOnly))
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+bool replaceFile(const QString &from, const QString &to, QString *error)
+{
+    if (QFileInfo(to).isSymLink() || QFileInfo(to).isFile())
+        QFile::remove(to);
+    QFile file(from);
+    if (file.rename(to))
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+QStringList entryNames(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+bool removeEmptyFolder(const QString &folder)
+{
+    return !folder.isEmpty() && QDir().rmdir(folder);
 }
 
 QString canonicalPath(const QString &path)

@@ -6,6 +6,11 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/process_priority.h"
 
@@ -41,6 +46,21 @@ QProcessRunner::QProcessRunner(QObject *parent)
     m_process.setCreateProcessArgumentsModifier(
         [](QProcess::CreateProcessArguments *arguments) { arguments->flags |= CREATE_NO_WINDOW; });
 #endif
+#ifdef Q_OS_LINUX
+    // The run dies with this program, however it ends (a crash or SIGKILL included): an encoder
+    // left behind would go on writing a file that nobody renames or removes. The run's priority
+    // is lowered there too. Runs in the child between fork and exec, where only async-signal-safe
+    // calls are allowed.
+    const pid_t self = ::getpid();
+    m_process.setChildProcessModifier([self, this] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The parent may have died before the request took hold.
+        if (::getppid() != self)
+            ::_exit(127);
+        if (m_lowPriority)
+            ProcessPriority::lowerCurrentProcess();
+    });
+#endif
     connect(&m_process, &QProcess::started, this, &ProcessRunner::started);
     connect(&m_process, &QProcess::readyReadStandardError, this, &QProcessRunner::readErrorOutput);
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &QProcessRunner::readStandardOutput);
@@ -63,10 +83,7 @@ void QProcessRunner::start(const QString &program, const QStringList &arguments)
 {
     if (!readsOutput())
         m_process.setStandardOutputFile(QProcess::nullDevice());
-#ifdef Q_OS_UNIX
-    if (m_lowPriority)
-        m_process.setChildProcessModifier([] { ProcessPriority::lowerCurrentProcess(); });
-#elif defined(Q_OS_WIN)
+#ifdef Q_OS_WIN
     if (m_lowPriority) {
         m_process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
             arguments->flags |= CREATE_NO_WINDOW | BELOW_NORMAL_PRIORITY_CLASS;

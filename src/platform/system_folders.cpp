@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/owned_names.h"
+#include "platform/run_owner.h"
+
 namespace SystemFolders {
 
 ProgramLayout::UserFolders current()
@@ -19,6 +22,8 @@ ProgramLayout::UserFolders current()
     folders.videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
     if (folders.videos.isEmpty())
         folders.videos = QDir::homePath();
+    // Two runs at once never share a thumbnail.
+    folders.runFolderName = OwnedNames::runFolderName(RunOwner::current());
     return folders;
 }
 

@@ -1,6 +1,9 @@
 #include "ui/main_window.h"
 
+#include <cstdio>
+
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -14,6 +17,7 @@
 #include "core/path_rules.h"
 #include "core/preset_rows.h"
 #include "core/settings_file.h"
+#include "core/tevaro_error.h"
 #include "platform/desktop_launcher.h"
 #include "platform/input_collector.h"
 #include "ui/progress_window.h"
@@ -232,6 +236,34 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void MainWindow::endForSignal()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    if (m_batch.stopAll(BatchDriver::StopNotice::Silent) && m_batch.isRunning()) {
+        connect(&m_batch, &BatchDriver::runningChanged, this, [this](bool running) {
+            if (!running)
+                saveAndQuit();
+        });
+        return;
+    }
+    saveAndQuit();
+}
+
+void MainWindow::saveAndQuit()
+{
+    try {
+        SettingsFile::saveSettings(settingsPath(), *m_controls);
+    } catch (const TevaroError &error) {
+        std::fprintf(stderr, "Tevaro: %s\n", error.what());
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "Tevaro: %s\n", error.what());
+    }
+    // Every loop, a message box's included: the program ends now.
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::addInputItem(const QString &path)

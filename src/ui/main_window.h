@@ -58,6 +58,12 @@ public:
     /// The batch's progress window, made when it is first needed.
     ProgressWindow &progressWindow();
 
+    /// Ends the program for a signal (logout, shutdown, a closed terminal): a running batch
+    /// stops as a cancel stops a run, without a message; then the settings are saved as a close
+    /// saves them, and every event loop ends. Nothing waits for the user: a failed save is
+    /// told on the error output.
+    void endForSignal();
+
 protected:
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -85,6 +91,7 @@ private:
     void openUserGuide();
     void openInformationPage();
     void startBatch();
+    void saveAndQuit();
 
     ProgramContext m_context;
     ErrorSink &m_errors;
@@ -94,6 +101,7 @@ private:
     bool m_startupDone = false;
     bool m_activationSeen = false;
     bool m_retryOnActivation = false;
+    bool m_ending = false;
     std::unique_ptr<WindowDrag> m_drag;
     std::unique_ptr<SettingsControls> m_controls;
     std::unique_ptr<ProgressWindow> m_progressWindow;

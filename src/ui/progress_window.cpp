@@ -179,7 +179,7 @@ void ProgressWindow::pollSizes()
     // The poll never disturbs the batch: whatever goes wrong, the line keeps its last text.
     try {
         const qint64 inputBytes = FileSize::of(m_batch.inputPath());
-        const qint64 outputBytes = FileSize::of(m_batch.outputPath());
+        const qint64 outputBytes = FileSize::of(m_batch.writtenPath());
         setLabelText(m_sizesLabel, ProgressText::sizesLine(inputBytes, outputBytes));
     } catch (...) {
     }

@@ -1,6 +1,9 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -50,6 +53,11 @@ private slots:
     void cardNamesAndSizes();
     void encoderPriority_data();
     void encoderPriority();
+    void killsLeaveNothingUnderTheName_data();
+    void killsLeaveNothingUnderTheName();
+    void linkPlantedAtAnOutputName();
+    void specialFilesAreSkipped();
+    void sameFileNamedTwiceConvertsOnce();
 
 private:
     QString m_ffmpeg;
@@ -132,6 +140,61 @@ private:
     QProcessEnvironment m_environment;
 };
 
+// The partial files of runs in folder.
+QStringList partialsIn(const QString &folder)
+{
+    return QDir(folder).entryList({u".tevaro-partial-*.avi"_s}, QDir::Files | QDir::Hidden);
+}
+
+// The size of the largest partial file in folder; -1 when there is none.
+qint64 partialSize(const QString &folder)
+{
+    qint64 largest = -1;
+    for (const QString &name : partialsIn(folder))
+        largest = std::max(largest, QFileInfo(folder + u'/' + name).size());
+    return largest;
+}
+
+// The processes whose parent is pid, from /proc.
+QList<qint64> childrenOf(qint64 pid)
+{
+    QList<qint64> children;
+    for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        bool isNumber = false;
+        const qint64 child = entry.toLongLong(&isNumber);
+        if (!isNumber)
+            continue;
+        QFile stat(u"/proc/"_s + entry + u"/stat"_s);
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold anything, so read after its last ")".
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == pid)
+            children.append(child);
+    }
+    return children;
+}
+
+// True while pid is a process that has not ended (a zombie has ended).
+bool isAlive(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return !text.mid(text.lastIndexOf(')') + 2).startsWith('Z');
+}
+
+// A concatenation list of clip, repeated: a conversion that lasts until it is stopped.
+void writeList(const QString &path, const QString &clipName, int repeats)
+{
+    QByteArray list = "ffconcat version 1.0\n";
+    for (int i = 0; i < repeats; ++i)
+        list += "file '" + clipName.toUtf8() + "'\n";
+    writeFile(path, list);
+}
+
 QStringList aviFiles(const QString &folder)
 {
     QStringList names = QDir(folder).entryList({u"*.avi"_s}, QDir::Files);
@@ -162,7 +225,7 @@ void TestTevaroBatch::exitCodes_data()
                                    << QStringList{u"a.mp4"_s};
     QTest::newRow("skip existing is success")
         << QStringList{u"a.mp4="_s, u"b.mp4="_s} << QStringList{u"--skip-existing"_s} << 0
-        << QStringList{u"既存のためスキップ 1"_s, u"b.mp4"_s};
+        << QStringList{u"既存のためスキップ 1"_s, u"b.mp4 -> b.avi  出力先が既にあるため"_s};
     QTest::newRow("input that is its own output is skipped for safety")
         << QStringList{u"out/c.avi="_s, u"a.mp4="_s} << QStringList{} << 1
         << QStringList{u"安全のためスキップ 1"_s, u"c.avi"_s};
@@ -175,7 +238,13 @@ void TestTevaroBatch::exitCodes_data()
         << QStringList{u"警告"_s, u"30"_s};
     QTest::newRow("unknown preset") << QStringList{u"a.mp4="_s} << QStringList{u"--preset"_s, u"99"_s} << 2
                                     << QStringList{u"99"_s};
-    QTest::newRow("names nothing") << QStringList{} << QStringList{u"none.mp4"_s} << 2 << QStringList{};
+    QTest::newRow("names nothing") << QStringList{} << QStringList{u"none.mp4"_s} << 1
+                                   << QStringList{u"見つかりません: none.mp4"_s};
+    QTest::newRow("one name of several missing")
+        << QStringList{u"a.mp4="_s} << QStringList{u"none.mp4"_s} << 1
+        << QStringList{u"見つかりません: none.mp4"_s, u"変換 1 / 1"_s};
+    QTest::newRow("empty folder") << QStringList{u"empty/="_s} << QStringList{} << 2
+                                  << QStringList{u"変換するファイルが見つかりません"_s};
 }
 
 void TestTevaroBatch::exitCodes()
@@ -191,7 +260,10 @@ void TestTevaroBatch::exitCodes()
     QStringList arguments = options + QStringList{u"-o"_s, out};
     for (const QString &entry : std::as_const(scripts)) {
         const QString name = entry.section(u'=', 0, 0);
-        writeFile(media.filePath(name), entry.section(u'=', 1).toUtf8());
+        if (name.endsWith(u'/'))
+            QDir().mkpath(media.filePath(name));
+        else
+            writeFile(media.filePath(name), entry.section(u'=', 1).toUtf8());
         arguments.append(media.filePath(name));
     }
     // One output already there, for the skip.
@@ -279,12 +351,14 @@ void TestTevaroBatch::failedJobDoesNotStopTheOthers()
     QByteArray errors;
     QTRY_VERIFY_WITH_TIMEOUT((errors += process.readAllStandardError()).count("変換しました") == 3, 60000);
     QVERIFY(process.state() == QProcess::Running);
-    QVERIFY(QFile::exists(out + u"/a.avi"_s));
+    QVERIFY2(!QFile::exists(out + u"/a.avi"_s), "a run still going has no output name");
+    QCOMPARE(partialsIn(out).size(), 1);
     ::kill(pid_t(process.processId()), SIGTERM);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 143);
     // The planned names: one per input, a later twin numbered; the hung run's output deleted.
     QCOMPARE(aviFiles(out), (QStringList{u"C.avi"_s, u"c (2).avi"_s, u"c.avi"_s}));
+    QCOMPARE(partialsIn(out), QStringList());
     const QString err = QString::fromUtf8(errors + process.readAllStandardError());
     QVERIFY2(err.contains(u"b.mp4: broken input"_s), qPrintable(err));
 }
@@ -367,14 +441,19 @@ void TestTevaroBatch::dryRunShowsTheRenderedCommandLines()
 void TestTevaroBatch::signalStopsRealRunAndDeletesPartialOutput_data()
 {
     QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("wholeGroup"); // as a terminal sends it: to the encoder too
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("Ctrl+C") << int(SIGINT) << 130;
-    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    QTest::newRow("SIGINT") << int(SIGINT) << false << 130;
+    QTest::newRow("Ctrl+C on a terminal") << int(SIGINT) << true << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false << 143;
+    QTest::newRow("closed terminal (SIGHUP)") << int(SIGHUP) << true << 129;
+    QTest::newRow("SIGQUIT") << int(SIGQUIT) << false << 131;
 }
 
 void TestTevaroBatch::signalStopsRealRunAndDeletesPartialOutput()
 {
     QFETCH(int, signalNumber);
+    QFETCH(bool, wholeGroup);
     QFETCH(int, exitCode);
     if (m_ffmpeg.isEmpty())
         QSKIP("ffmpeg is missing");
@@ -393,15 +472,19 @@ void TestTevaroBatch::signalStopsRealRunAndDeletesPartialOutput()
 
     const QString output = media.filePath(u"out/long clip.avi"_s);
     QProcess process;
+    // A process group of its own, as a terminal gives a command; the test stays out of it.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     program.start(process, {u"-o"_s, media.filePath(u"out"_s), input});
     QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(output).size() > 0, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(partialSize(media.filePath(u"out"_s)) > 0, 120000);
     QVERIFY(process.state() == QProcess::Running);
-    ::kill(pid_t(process.processId()), signalNumber);
+    const pid_t pid = pid_t(process.processId());
+    ::kill(wholeGroup ? -pid : pid, signalNumber);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), exitCode);
     QVERIFY(!QFileInfo::exists(output));
+    QCOMPARE(partialsIn(media.filePath(u"out"_s)), QStringList());
     QCOMPARE(readFile(input), before);
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(err.contains(u"中断"_s), qPrintable(err));
@@ -740,6 +823,120 @@ void TestTevaroBatch::encoderPriority()
     errno = 0;
     const int own = ::getpriority(PRIO_PROCESS, 0);
     QCOMPARE(nice, low ? std::max(own, 10) : own);
+}
+
+void TestTevaroBatch::killsLeaveNothingUnderTheName_data()
+{
+    QTest::addColumn<bool>("killProgram"); // else the encoder alone
+    QTest::newRow("SIGKILL of tevaro-batch") << true;
+    QTest::newRow("SIGKILL of the encoder") << false;
+}
+
+// A kill that no handler sees: the encoder dies with the program, nothing takes the output's
+// name, and the next --skip-existing converts the file (removing the dead run's leftover).
+void TestTevaroBatch::killsLeaveNothingUnderTheName()
+{
+    QFETCH(bool, killProgram);
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg is missing");
+    Program program(false);
+    QTemporaryDir media;
+    QVERIFY(makeClip(m_ffmpeg, media.filePath(u"clip.mp4"_s)));
+    const QString input = media.filePath(u"long.mp4"_s);
+    writeList(input, u"clip.mp4"_s, 3000);
+    const QString out = media.filePath(u"out"_s);
+
+    QProcess process;
+    program.start(process, {u"-q"_s, u"-o"_s, out, input});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(partialSize(out) > 0, 120000);
+    const QList<qint64> encoders = childrenOf(process.processId());
+    QCOMPARE(encoders.size(), 1);
+    const qint64 encoder = encoders.first();
+    ::kill(pid_t(killProgram ? process.processId() : encoder), SIGKILL);
+    QVERIFY(process.waitForFinished(60000));
+    // A generous bound on waiting, never a measure of speed.
+    QTRY_VERIFY_WITH_TIMEOUT(!isAlive(encoder), 30000);
+    QVERIFY(!QFileInfo::exists(out + u"/long.avi"_s));
+    if (killProgram) {
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(partialsIn(out).size(), 1); // what the dead run left
+    } else {
+        QCOMPARE(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(u"SIGKILL"_s) && err.contains(u"long.mp4"_s), qPrintable(err));
+        QCOMPARE(partialsIn(out), QStringList());
+    }
+
+    writeList(input, u"clip.mp4"_s, 1);
+    const Result again = program.run({u"-q"_s, u"--skip-existing"_s, u"-o"_s, out, input});
+    QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+    QVERIFY(QFileInfo(out + u"/long.avi"_s).size() > 1000);
+    QCOMPARE(partialsIn(out), QStringList());
+}
+
+// A link in a shared output folder, named as an output: replaced, the file it leads to kept.
+void TestTevaroBatch::linkPlantedAtAnOutputName()
+{
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg is missing");
+    Program program(false);
+    QTemporaryDir media;
+    QVERIFY(makeClip(m_ffmpeg, media.filePath(u"a.mp4"_s)));
+    const QString target = media.filePath(u"someone's file"_s);
+    writeFile(target, "precious");
+    const QString out = media.filePath(u"shared"_s);
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(QFile::link(target, out + u"/a.avi"_s));
+    const Result result = program.run({u"-q"_s, u"-o"_s, out, media.filePath(u"a.mp4"_s)});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(readFile(target), QByteArray("precious"));
+    QVERIFY(!QFileInfo(out + u"/a.avi"_s).isSymLink());
+    QVERIFY(readFile(out + u"/a.avi"_s).startsWith("RIFF"));
+}
+
+// A FIFO found in a folder, or named, is never opened (that would wait for a writer for ever):
+// it is named with the reason, the batch counts it, and the files convert.
+void TestTevaroBatch::specialFilesAreSkipped()
+{
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg is missing");
+    Program program(false);
+    QTemporaryDir media;
+    const QString in = media.filePath(u"in"_s);
+    QVERIFY(QDir().mkpath(in));
+    QVERIFY(makeClip(m_ffmpeg, in + u"/a.mp4"_s));
+    QCOMPARE(::mkfifo(QFile::encodeName(in + u"/pipe.mp4"_s).constData(), 0600), 0);
+    const QString out = media.filePath(u"out"_s);
+    for (const QStringList &named : {QStringList{in}, QStringList{in + u"/a.mp4"_s, in + u"/pipe.mp4"_s}}) {
+        const Result result = program.run(QStringList{u"-o"_s, out} + named);
+        QVERIFY2(result.exitCode == 1, qPrintable(result.err));
+        QVERIFY2(result.err.contains(u"pipe.mp4: 名前付きパイプ (FIFO) です"_s), qPrintable(result.err));
+        QVERIFY2(result.err.contains(u"ファイルでないためスキップ 1"_s), qPrintable(result.err));
+        QCOMPARE(aviFiles(out), QStringList{u"a.avi"_s});
+    }
+    const Result dry = program.run({u"--dry-run"_s, u"-o"_s, out, in});
+    QCOMPARE(dry.exitCode, 0);
+    QCOMPARE(dry.out.count('\n'), 1);
+    QVERIFY2(dry.err.contains(u"pipe.mp4 (名前付きパイプ (FIFO) です)"_s), qPrintable(dry.err));
+}
+
+// The same file by several names is converted once, and the batch says so.
+void TestTevaroBatch::sameFileNamedTwiceConvertsOnce()
+{
+    Program program(true);
+    QTemporaryDir media;
+    const QString clip = media.filePath(u"a.mp4"_s);
+    writeFile(clip, "");
+    const QString hard = media.filePath(u"hard.mp4"_s);
+    QVERIFY(::link(QFile::encodeName(clip).constData(), QFile::encodeName(hard).constData()) == 0);
+    const QString out = media.filePath(u"out"_s);
+    const Result result =
+        program.run({u"--jobs"_s, u"2"_s, u"-o"_s, out, clip, media.filePath(u"./a.mp4"_s), hard});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(result.err.count(u"一度だけ変換します"_s), 2);
+    QVERIFY2(result.err.contains(u"変換 1 / 1"_s), qPrintable(result.err));
+    QCOMPARE(aviFiles(out), QStringList{u"a.avi"_s});
 }
 
 QTEST_GUILESS_MAIN(TestTevaroBatch)

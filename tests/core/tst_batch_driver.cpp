@@ -6,6 +6,7 @@
 #include "core/batch_driver.h"
 #include "core/encoder_command.h"
 #include "core/file_names.h"
+#include "core/owned_names.h"
 #include "core/process_runner.h"
 #include "core/size_prediction.h"
 #include "support/fake_batch_platform.h"
@@ -128,22 +129,27 @@ private slots:
             QCOMPARE(thumbnail->program, Encoder);
             QCOMPARE(thumbnail->arguments, EncoderCommand::buildThumbnailArguments(input, Thumbnail));
             QCOMPARE(encoder->program, Encoder);
-            QCOMPARE(encoder->arguments, EncoderCommand::buildEncodeArguments(settings, input, output));
+            // The described arguments, but for the last: the run writes a partial file of its own.
+            const QString partial = m_platform->partialPath(u"/out"_s, i + 1);
+            QCOMPARE(encoder->arguments, EncoderCommand::buildEncodeArguments(settings, input, partial));
             QCOMPARE(m_driver->inputPath(), input);
             QCOMPARE(m_driver->outputPath(), output);
+            QCOMPARE(m_driver->writtenPath(), partial);
             QCOMPARE(m_view->log, expected);
 
             if (pictureAfterStart)
-                m_platform->write(output); // the conversion is well under way
+                m_platform->write(partial); // the conversion is well under way
             m_platform->write(Thumbnail);
             thumbnail->finish();
             expected.append(u"thumb "_s + Thumbnail);
             QVERIFY2(!m_platform->files.contains(Thumbnail), "the picture is deleted once shown");
             QCOMPARE(m_view->log, expected);
 
-            m_platform->write(output);
+            m_platform->write(partial);
+            QVERIFY(!m_platform->files.contains(output));
             encoder->finish();
             QVERIFY(m_platform->files.contains(output));
+            QVERIFY(!m_platform->files.contains(partial));
         }
         expected += EndLog;
         QCOMPARE(m_view->log, expected);
@@ -163,7 +169,7 @@ private slots:
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
         FakeRunner *slowThumbnail = m_platform->thumbnailRun();
         m_platform->write(Thumbnail); // half written
-        m_platform->write(u"/out/a.avi"_s);
+        m_platform->write(m_platform->encoderRun()->output());
         m_platform->encoderRun()->finish();
         QVERIFY2(slowThumbnail->killed, "the item's thumbnail run is stopped with it");
         QCOMPARE(m_driver->inputPath(), u"/in/b.mp4"_s);
@@ -188,7 +194,8 @@ private slots:
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
         FakeRunner *thumbnail = m_platform->thumbnailRun();
         FakeRunner *encoder = m_platform->encoderRun();
-        m_platform->write(u"/out/a.avi"_s);
+        const QString partial = encoder->output();
+        m_platform->write(partial);
 
         m_driver->cancel();
         QVERIFY(encoder->killed);
@@ -198,12 +205,13 @@ private slots:
 
         m_platform->endKilled();
         QVERIFY(!m_platform->files.contains(u"/out/a.avi"_s));
+        QVERIFY(!m_platform->files.contains(partial));
         QCOMPARE(m_driver->inputPath(), u"/in/b.mp4"_s);
         QCOMPARE(items.size(), 1);
         QCOMPARE(items.constFirst().at(1).value<ItemOutcome>(), ItemOutcome::Cancelled);
 
         m_platform->thumbnailRun()->finish();
-        m_platform->write(u"/out/b.avi"_s);
+        m_platform->write(m_platform->encoderRun()->output());
         m_platform->encoderRun()->finish();
         QVERIFY(m_platform->files.contains(u"/out/b.avi"_s));
         QVERIFY2(m_view->messages.isEmpty(), "a cancelled run is no failure");
@@ -228,7 +236,7 @@ private slots:
         m_platform->thumbnailRun()->finish();
         FakeRunner *encoder = m_platform->encoderRun();
         encoder->running = false;
-        m_platform->write(u"/out/a.avi"_s);
+        m_platform->write(encoder->output());
 
         m_driver->cancel();
         QCOMPARE(m_view->log.mid(m_view->log.size() - 2), (QStringList{u"beep"_s, u"message"_s}));
@@ -318,34 +326,180 @@ private slots:
         QVERIFY(!summary.allConverted());
     }
 
-    void failedRunOnAFullDisk_data()
+    // However a run ends, only a success gives the output its name; an output from before stays
+    // as it was unless a success replaces it, and the run's partial file never stays.
+    void onlyASuccessTakesTheOutputName_data()
     {
-        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("existedBefore");
-        QTest::addColumn<bool>("runWrites");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("cut off by a full disk") << true << false << true << false;
-        QTest::newRow("an old output overwritten") << true << true << true << false;
-        QTest::newRow("an old output the run never touched") << true << true << false << true;
-        QTest::newRow("room left: kept as the encoder left it") << false << false << true << true;
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("reason");
+        const int converted = int(ItemOutcome::Converted);
+        const int failed = int(ItemOutcome::Failed);
+        for (const bool before : {false, true}) {
+            const char *suffix = before ? ", old output there" : "";
+            QTest::addRow("exit 0%s", suffix) << u"exit 0"_s << before << converted << QString();
+            QTest::addRow("exit 1%s", suffix) << u"exit 1"_s << before << failed << u"boom"_s;
+            QTest::addRow("killed from outside%s", suffix)
+                << u"crash"_s << before << failed
+                << u"エンコーダーが異常終了しました (SIGKILL)。最後のエラー: boom"_s;
+            QTest::addRow("cancelled%s", suffix)
+                << u"cancel"_s << before << int(ItemOutcome::Cancelled) << QString();
+            QTest::addRow("stopped%s", suffix)
+                << u"stop"_s << before << int(ItemOutcome::Stopped) << QString();
+            QTest::addRow("folder gone before the rename%s", suffix)
+                << u"rename fails"_s << before << failed
+                << u"出力ファイルを保存できませんでした (No such file or directory)"_s;
+        }
     }
-    void failedRunOnAFullDisk()
+    void onlyASuccessTakesTheOutputName()
     {
-        QFETCH(bool, diskFull);
+        QFETCH(QString, end);
         QFETCH(bool, existedBefore);
-        QFETCH(bool, runWrites);
-        QFETCH(bool, kept);
-        m_platform->diskFull = diskFull;
+        QFETCH(int, outcome);
+        QFETCH(QString, reason);
+        const QString output = u"/out/a.avi"_s;
         if (existedBefore)
-            m_platform->write(u"/out/a.avi"_s);
-        start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
+            m_platform->write(output);
+        QSignalSpy items(m_driver, &BatchDriver::itemFinished);
+        start({u"/in/a.mp4"_s});
         m_platform->thumbnailRun()->finish(1);
-        if (runWrites)
-            m_platform->write(u"/out/a.avi"_s);
-        m_platform->encoderRun()->tail = u"Error closing file /out/a.avi: No space left on device\n"_s;
-        m_platform->encoderRun()->finish(1);
-        QCOMPARE(m_platform->files.contains(u"/out/a.avi"_s), kept);
-        QVERIFY2(m_platform->encoderRun()->arguments.last() == u"/out/b.avi"_s, "the next item runs");
+        FakeRunner *encoder = m_platform->encoderRun();
+        const QString partial = encoder->output();
+        QVERIFY2(m_platform->files.contains(partial), "made before the run starts");
+        m_platform->write(partial);
+        encoder->tail = u"boom\n"_s;
+        encoder->signal = u"SIGKILL"_s;
+        if (end == u"exit 0"_s || end == u"exit 1"_s) {
+            encoder->finish(end.back().digitValue());
+        } else if (end == u"crash"_s) {
+            encoder->finish(9, true);
+        } else if (end == u"cancel"_s) {
+            m_driver->cancel();
+            m_platform->endKilled();
+        } else if (end == u"stop"_s) {
+            m_driver->stopAll();
+            m_platform->endKilled();
+        } else {
+            m_platform->files.remove(partial); // with its folder
+            encoder->finish();
+        }
+        QVERIFY(!m_driver->isRunning());
+        QVERIFY(!m_platform->files.contains(partial));
+        const bool converted = outcome == int(ItemOutcome::Converted);
+        QCOMPARE(m_platform->files.contains(output), converted || existedBefore);
+        if (existedBefore)
+            QCOMPARE(m_platform->versions.value(output), converted ? 2 : 1);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(int(items.constFirst().at(1).value<ItemOutcome>()), outcome);
+        QCOMPARE(items.constFirst().at(2).toString(), reason);
+    }
+
+    // Only partial files of this machine whose process has ended are taken for leftovers.
+    void leftoversOfGoneRunsAreRemoved()
+    {
+        const auto partialOf = [](const char *machine, qint64 pid, int serial,
+                                  const QString &folder) -> QString {
+            return folder + u'/' +
+                   OwnedNames::partialOutputName({QString::fromLatin1(machine), pid}, quint64(serial));
+        };
+        const QString gone = partialOf("0000beef", 77, 3, u"/out"_s);
+        const QStringList kept{partialOf("0000beef", 78, 1, u"/out"_s), // alive
+                               partialOf("0000cafe", 77, 1, u"/out"_s), // another machine's run
+                               partialOf("0000beef", 77, 4, u"/elsewhere"_s),
+                               u"/out/.tevaro-partial-notes.avi"_s, u"/out/clip.avi"_s};
+        m_platform->goneProcesses = {77};
+        m_platform->write(gone);
+        for (const QString &path : kept)
+            m_platform->write(path);
+        start({u"/in/a.mp4"_s});
+        QVERIFY(!m_platform->files.contains(gone));
+        for (const QString &path : kept)
+            QVERIFY2(m_platform->files.contains(path), qPrintable(path));
+    }
+
+    // One file listed twice writes one output: never two runs at once, and a cancel of the
+    // second removes only its own partial file, not the output the first finished.
+    void sameFileTwiceRunsOneAfterTheOther()
+    {
+        m_driver->setJobs(2);
+        QSignalSpy items(m_driver, &BatchDriver::itemFinished);
+        QVERIFY(m_driver->start({u"/in/a.mp4"_s, u"/in/a.mp4"_s, u"/in/b.mp4"_s}, settingsFor(u"/out"_s)));
+        QCOMPARE(m_platform->runs(false).size(), 1);
+        FakeRunner *first = m_platform->encoderRun();
+        m_platform->write(first->output());
+        first->finish();
+        QVERIFY(m_platform->files.contains(u"/out/a.avi"_s));
+        const QList<FakeRunner *> runs = m_platform->runs(false);
+        QCOMPARE(runs.size(), 3); // the first's runner goes later
+        QCOMPARE(m_driver->item(1).outputPath, u"/out/a.avi"_s);
+        FakeRunner *second = runs.at(1);
+        QVERIFY(second->running);
+        QVERIFY(second->output() != first->output());
+        m_platform->write(second->output());
+        QVERIFY(second->kill());
+        m_platform->endKilled();
+        QVERIFY2(m_platform->files.contains(u"/out/a.avi"_s), "the finished output stays");
+        QVERIFY(!m_platform->files.contains(second->output()));
+        runs.at(2)->finish();
+        QVERIFY(!m_driver->isRunning());
+        QCOMPARE(items.size(), 3);
+    }
+
+    void onlyFilesReachTheEncoder_data()
+    {
+        QTest::addColumn<EntryKind>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("FIFO") << EntryKind::Fifo << u"名前付きパイプ (FIFO) です"_s;
+        QTest::newRow("socket") << EntryKind::Socket << u"ソケットです"_s;
+        QTest::newRow("device") << EntryKind::Device << u"デバイスファイルです"_s;
+    }
+    void onlyFilesReachTheEncoder()
+    {
+        QFETCH(EntryKind, kind);
+        QFETCH(QString, reason);
+        m_platform->kinds.insert(u"/in/pipe.mp4"_s, kind);
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        start({u"/in/a.mp4"_s, u"/in/pipe.mp4"_s});
+        m_platform->thumbnailRun()->finish();
+        m_platform->encoderRun()->finish();
+        QVERIFY(!m_driver->isRunning());
+        QCOMPARE(m_platform->runs(false).size(), 1);
+        QCOMPARE(m_platform->runs(true).size(), 1);
+        QCOMPARE(m_view->messages,
+                 QStringList{u"次のファイルは通常のファイルではないため、変換しませんでした。\npipe.mp4: "_s +
+                             reason});
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QCOMPARE(summary.skippedNotFiles.size(), 1);
+        QVERIFY(!summary.allConverted());
+    }
+
+    // A folder where no file can be made: the item fails with the folder's reason, unstarted.
+    void partialFileThatCannotBeMade()
+    {
+        m_platform->createError = u"Read-only file system"_s;
+        start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
+        QVERIFY(!m_driver->isRunning());
+        QVERIFY(m_platform->runners.isEmpty());
+        QCOMPARE(m_view->messages,
+                 QStringList{u"次のファイルは変換できませんでした。\n"
+                             u"a.mp4: 出力フォルダに書き込めません (Read-only file system)\n"
+                             u"b.mp4: 出力フォルダに書き込めません (Read-only file system)"_s});
+    }
+
+    // A stop for the program's end shows nothing and removes what the runs wrote.
+    void silentStopShowsNothing()
+    {
+        start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
+        const QString partial = m_platform->encoderRun()->output();
+        QVERIFY(m_driver->stopAll(BatchDriver::StopNotice::Silent));
+        QVERIFY(m_driver->isRunning());
+        m_platform->endKilled();
+        QVERIFY(!m_driver->isRunning());
+        QVERIFY(!m_platform->files.contains(partial));
+        QVERIFY(m_view->messages.isEmpty());
+        QVERIFY(!m_view->log.contains(u"beep"_s));
+        QVERIFY(!m_driver->stopAll(BatchDriver::StopNotice::Silent));
     }
 
     void unreadablePictureStopsTheBatch()
@@ -353,7 +507,7 @@ private slots:
         m_view->thumbnailLoads = false;
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
         FakeRunner *encoder = m_platform->encoderRun();
-        m_platform->write(u"/out/a.avi"_s);
+        m_platform->write(encoder->output());
         m_platform->write(Thumbnail);
         m_platform->thumbnailRun()->finish();
         QVERIFY(encoder->killed);
@@ -363,6 +517,7 @@ private slots:
                                   QStringList{u"thumb "_s + Thumbnail} + AbortLog);
         QCOMPARE(m_view->messages, QStringList{Unsupported});
         QVERIFY(!m_platform->files.contains(u"/out/a.avi"_s));
+        QVERIFY(!m_platform->files.contains(encoder->output()));
         QCOMPARE(m_platform->runs(false).size(), 1);
         QCOMPARE(m_platform->runs(true).size(), 1);
     }
@@ -409,7 +564,7 @@ private slots:
         QStringList outputs;
         while (m_driver->isRunning()) {
             m_platform->thumbnailRun()->finish();
-            outputs.append(m_platform->encoderRun()->arguments.last());
+            outputs.append(m_driver->outputPath());
             m_platform->encoderRun()->finish();
         }
         QCOMPARE(outputs, (QStringList{u"/out/clip.avi"_s, u"/out/clip (2).avi"_s, u"/out/clip.avi"_s}));
@@ -465,8 +620,9 @@ private slots:
     {
         const QString input = FileNames::decodeFileName("/in/\x95\x57\x8F\x80.mp4");
         const QString output = u"/out/標準.avi"_s;
+        const QString partial = m_platform->partialPath(u"/out"_s, 1);
         m_platform->processPaths = {{input, u"/links/1/標準.mp4"_s},
-                                    {output, u"/links/2/out/標準.avi"_s},
+                                    {partial, u"/links/2/out/"_s + partial.sliced(5)},
                                     {Thumbnail, u"/links/3/pd/_thumb.jpg"_s}};
         const EncodeSettings settings = settingsFor(u"/out"_s);
         QVERIFY(m_driver->start({input}, settings, *m_view));
@@ -476,7 +632,7 @@ private slots:
             EncoderCommand::buildThumbnailArguments(u"/links/1/標準.mp4"_s, u"/links/3/pd/_thumb.jpg"_s));
         QCOMPARE(m_platform->encoderRun()->arguments,
                  EncoderCommand::buildEncodeArguments(settings, u"/links/1/標準.mp4"_s,
-                                                      u"/links/2/out/標準.avi"_s));
+                                                      u"/links/2/out/"_s + partial.sliced(5)));
         QVERIFY(m_view->log.contains(u"names 標準.mp4 -> 標準.avi"_s));
         // The size poll and the file checks go by the path itself.
         QCOMPARE(m_driver->inputPath(), input);
@@ -534,8 +690,9 @@ private slots:
         QCOMPARE(runs.size(), 2);
         QCOMPARE(runs.at(0)->arguments,
                  QStringList({u"-progress"_s, u"pipe:1"_s, u"-nostats"_s}) +
-                     EncoderCommand::buildEncodeArguments(settings, inputs.at(0), u"/out/clip.avi"_s));
-        QCOMPARE(runs.at(1)->arguments.last(), u"/out/clip (2).avi"_s);
+                     EncoderCommand::buildEncodeArguments(settings, inputs.at(0), runs.at(0)->output()));
+        QCOMPARE(started.at(0).at(2).toString(), u"/out/clip.avi"_s);
+        QCOMPARE(started.at(1).at(2).toString(), u"/out/clip (2).avi"_s);
         QVERIFY(runs.at(0)->readsOutput());
         runs.at(1)->say("Duration: 00:00:09.00, start: 0.000000");
         runs.at(1)->say("out_time_us=1000000", true);
@@ -550,12 +707,12 @@ private slots:
         runs = m_platform->runs(false);
         QCOMPARE(runs.size(), 3);
         QVERIFY(runs.at(0)->running);
-        QCOMPARE(runs.at(2)->arguments.last(), u"/out/c.avi"_s);
+        QCOMPARE(started.at(2).at(2).toString(), u"/out/c.avi"_s);
         runs.at(2)->finish();
         // d.avi is its own output: skipped, and e starts at once.
         runs = m_platform->runs(false);
         QCOMPARE(runs.size(), 4);
-        QCOMPARE(runs.at(3)->arguments.last(), u"/out/e.avi"_s);
+        QCOMPARE(started.at(3).at(2).toString(), u"/out/e.avi"_s);
         runs.at(0)->finish();
         QVERIFY(m_driver->isRunning());
         runs.at(3)->finish();
@@ -708,7 +865,7 @@ private slots:
         QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
         QCOMPARE(m_platform->runs(false).size(), 1);
-        QCOMPARE(m_platform->encoderRun()->arguments.last(), u"/out/b.avi"_s);
+        QCOMPARE(m_driver->outputPath(), u"/out/b.avi"_s);
         m_platform->thumbnailRun()->finish();
         m_platform->encoderRun()->finish();
         QCOMPARE(items.constFirst().at(1).value<ItemOutcome>(), ItemOutcome::SkippedExisting);
@@ -730,8 +887,8 @@ private slots:
         QList<FakeRunner *> runs = m_platform->runs(false);
         QCOMPARE(runs.size(), 3);
         runs.at(0)->finish();
-        m_platform->write(u"/out/a.avi"_s);
-        m_platform->write(u"/out/b.avi"_s);
+        const QString partialOfB = runs.at(1)->output();
+        m_platform->write(partialOfB);
         QCOMPARE(m_platform->runners.size(), 4); // b, c, d running
 
         m_driver->stopAll();
@@ -742,7 +899,8 @@ private slots:
         QCOMPARE(m_platform->runners.size(), 4);
         QVERIFY(m_platform->files.contains(u"/out/a.avi"_s));
         QVERIFY(!m_platform->files.contains(u"/out/b.avi"_s));
-        QVERIFY(m_platform->files.contains(u"/out/c.avi"_s));
+        QVERIFY(!m_platform->files.contains(partialOfB));
+        QCOMPARE(m_platform->versions.value(u"/out/c.avi"_s), 1);
         const auto summary = finished.constFirst().at(0).value<BatchSummary>();
         QVERIFY(summary.interrupted);
         QCOMPARE(summary.converted, 1);

@@ -259,6 +259,38 @@ private slots:
         QCOMPARE(planned, outputs);
         QCOMPARE(plannedSkips, skipped);
     }
+
+    // The headless batch converts each file on disk once, whatever names it is listed by.
+    void repeatedFilesAreLeftOut_data()
+    {
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("repeated");
+        QTest::newRow("distinct files") << QStringList{u"/v/a.mp4"_s, u"/v/b.mp4"_s}
+                                        << QStringList{u"/v/a.mp4"_s, u"/v/b.mp4"_s} << QStringList{};
+        QTest::newRow("listed twice")
+            << QStringList{u"/v/a.mp4"_s, u"/v/b.mp4"_s, u"/v/a.mp4"_s}
+            << QStringList{u"/v/a.mp4"_s, u"/v/b.mp4"_s} << QStringList{u"/v/a.mp4"_s};
+        QTest::newRow("another spelling") << QStringList{u"/v/a.mp4"_s, u"/v/./x/../a.mp4"_s}
+                                          << QStringList{u"/v/a.mp4"_s} << QStringList{u"/v/./x/../a.mp4"_s};
+        QTest::newRow("hard link") << QStringList{u"/v/a.mp4"_s, u"/w/hard.mp4"_s}
+                                   << QStringList{u"/v/a.mp4"_s} << QStringList{u"/w/hard.mp4"_s};
+        QTest::newRow("missing twice") << QStringList{u"/gone.mp4"_s, u"/gone.mp4"_s}
+                                       << QStringList{u"/gone.mp4"_s} << QStringList{u"/gone.mp4"_s};
+    }
+    void repeatedFilesAreLeftOut()
+    {
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, repeated);
+        FileTable files;
+        for (const QString &path : {u"/v/a.mp4"_s, u"/v/./x/../a.mp4"_s, u"/w/hard.mp4"_s})
+            files.identities.insert(path, u"1:10"_s);
+        files.identities.insert(u"/v/b.mp4"_s, u"1:11"_s);
+        QStringList left;
+        QCOMPARE(withoutRepeatedFiles(inputs, PathStyle::Posix, files, &left), kept);
+        QCOMPARE(left, repeated);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBatchPlan)

@@ -258,14 +258,19 @@ private slots:
         list.close();
         const QString next = copyOfClip(u"in/next.mp4"_s);
         const QString out = m_work->filePath(u"out"_s);
-        const QString partial = out + u"/endless.avi"_s;
+        const QString output = out + u"/endless.avi"_s;
 
         QVERIFY(m_driver->start({endless, next}, settings(out), *m_view));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0 || !m_driver->isRunning(), Patience);
+        // The run writes a hidden file of its own; the output's name waits for its success.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_driver->writtenPath()).size() > 0 || !m_driver->isRunning(),
+                                 Patience);
         QVERIFY(m_driver->isRunning());
+        const QString partial = m_driver->writtenPath();
+        QVERIFY(!QFile::exists(output));
         QTest::mouseClick(m_window->findChild<QWidget *>(u"Button1"_s), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!m_driver->isRunning(), Patience);
 
+        QVERIFY(!QFile::exists(output));
         QVERIFY(!QFile::exists(partial));
         QCOMPARE(streams(out + u"/next.avi"_s).size(), 2);
         QVERIFY2(m_view->messages.isEmpty(), qPrintable(m_view->messages.join(u'\n')));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "platform/local_batch_platform.h"
 #include "platform/process_priority.h"
 #include "platform/qprocess_runner.h"
+#include "platform/run_owner.h"
 #include "support/card_volume.h"
 #include "support/recording_view.h"
 #include "support/small_disk.h"
@@ -79,6 +81,27 @@ private:
     RecordingView m_view;
 
     QString output(const QString &name) const { return m_work->filePath(u"out/"_s + name); }
+    // The partial files in the output folder, by name.
+    QStringList partials() const
+    {
+        return QDir(m_work->filePath(u"out"_s))
+            .entryList({u".tevaro-partial-*"_s}, QDir::Files | QDir::Hidden);
+    }
+    // Whether a partial file that the encoder has begun to write is there.
+    bool partialWritten() const
+    {
+        const QStringList names = partials();
+        return std::any_of(names.cbegin(), names.cend(), [this](const QString &name) {
+            return QFileInfo(m_work->filePath(u"out/"_s + name)).size() > 0;
+        });
+    }
+    EncodeSettings settingsForOut() const
+    {
+        EncodeSettings settings;
+        settings.videoCodec = u"MJPEG"_s;
+        settings.outputFolder = m_work->filePath(u"out"_s);
+        return settings;
+    }
     QString picture() const { return m_programDir->filePath(u"_thumb.jpg"_s); }
 
     // Script lines that keep the conversion going until its picture has been shown and removed.
@@ -145,7 +168,9 @@ private slots:
             input(u"d.txt"_s, "thumb exit 1\n")};
         QVERIFY(run(inputs));
         QVERIFY(QFile::exists(output(u"a.avi"_s)));
-        QVERIFY2(QFile::exists(output(u"b.avi"_s)), "what a failed run leaves stays");
+        QVERIFY2(!QFile::exists(output(u"b.avi"_s)), "a failed run leaves nothing under the name");
+        QVERIFY2(!QFile::exists(output(u"c.avi"_s)), "a crashed run leaves nothing under the name");
+        QCOMPARE(partials(), QStringList());
         QVERIFY(QFile::exists(output(u"d.avi"_s)));
         QCOMPARE(m_view.pictures, (QList<bool>{true, true, true}));
         QVERIFY2(!QFile::exists(m_programDir->filePath(u"_thumb.jpg"_s)), "the picture is removed");
@@ -196,10 +221,12 @@ private slots:
         settings.videoCodec = u"MJPEG"_s;
         settings.outputFolder = m_work->filePath(u"out"_s);
         QVERIFY(m_driver->start(inputs, settings, m_view));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(output(u"a.avi"_s)), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(partialWritten(), Patience);
+        QVERIFY2(!QFile::exists(output(u"a.avi"_s)), "the name waits for the run's end");
         m_driver->cancel();
         QTRY_VERIFY_WITH_TIMEOUT(!m_driver->isRunning(), Patience);
         QVERIFY(!QFile::exists(output(u"a.avi"_s)));
+        QCOMPARE(partials(), QStringList());
         QVERIFY(QFile::exists(output(u"b.avi"_s)));
         QVERIFY(m_view.messages.isEmpty());
     }
@@ -429,14 +456,110 @@ private slots:
         settings.videoCodec = u"MJPEG"_s;
         settings.outputFolder = m_work->filePath(u"out"_s);
         QVERIFY(m_driver->start(inputs, settings));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(output(u"a.avi"_s)) && QFile::exists(output(u"b.avi"_s)),
-                                 Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(partials().size() == 2 && partialWritten(), Patience);
         m_driver->stopAll();
         QVERIFY(finished.wait(Patience));
+        QCOMPARE(partials(), QStringList());
         QVERIFY(!QFile::exists(output(u"a.avi"_s)));
         QVERIFY(!QFile::exists(output(u"b.avi"_s)));
         QVERIFY(!QFile::exists(output(u"c.avi"_s)));
         QVERIFY(finished.constFirst().at(0).value<BatchSummary>().interrupted);
+    }
+
+    // A link planted at an output's name is replaced by the output; what it leads to stays.
+    void linkAtTheOutputNameIsReplaced()
+    {
+        const QString target = m_work->filePath(u"someone else's file"_s);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+        file.close();
+        QVERIFY(QDir().mkpath(m_work->filePath(u"out"_s)));
+        QVERIFY(QFile::link(target, output(u"a.avi"_s)));
+        m_driver->setThumbnails(false);
+        QVERIFY(run({input(u"a.txt"_s, "encode write\n")}));
+        QCOMPARE(readAll(target), QByteArray("precious"));
+        QVERIFY(!QFileInfo(output(u"a.avi"_s)).isSymLink());
+        QVERIFY(readAll(output(u"a.avi"_s)).startsWith("RIFF"));
+        QVERIFY(m_view.messages.isEmpty());
+    }
+
+    // The folder goes while the encoder writes: the run ends well, but its file is gone, and
+    // the item is reported as what it is.
+    void outputFolderRemovedMidRun()
+    {
+        const QByteArray gate = m_work->filePath(u"gate"_s).toUtf8();
+        m_driver->setThumbnails(false);
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        QVERIFY(m_driver->start({input(u"a.txt"_s, "encode write\nencode await " + gate + "\n")},
+                                settingsForOut(), m_view));
+        QTRY_VERIFY_WITH_TIMEOUT(partialWritten(), Patience);
+        QVERIFY(QDir(m_work->filePath(u"out"_s)).removeRecursively());
+        QFile(QString::fromUtf8(gate)).open(QIODevice::WriteOnly);
+        QVERIFY(finished.wait(Patience));
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QCOMPARE(summary.converted, 0);
+        QCOMPARE(summary.failures.size(), 1);
+        QCOMPARE(summary.failures.constFirst().reason,
+                 u"出力ファイルを保存できませんでした (No such file or directory)"_s);
+        QVERIFY(!QFileInfo::exists(m_work->filePath(u"out"_s)));
+    }
+
+    // One file listed twice with two jobs: the second run waits for the first, and cancelling
+    // it keeps the output the first finished.
+    void sameFileTwiceWithTwoJobs()
+    {
+        const QByteArray gate = m_work->filePath(u"gate"_s).toUtf8();
+        const QByteArray done = m_work->filePath(u"done"_s).toUtf8();
+        const QString clip = input(u"a.txt"_s, "encode write\nencode hang-if " + done + "\nencode await " +
+                                                   gate + "\nencode touch " + done + "\n");
+        m_driver->setJobs(2);
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        QVERIFY(m_driver->start({clip, clip}, settingsForOut(), m_view));
+        QTRY_VERIFY_WITH_TIMEOUT(partialWritten(), Patience);
+        QCOMPARE(partials().size(), 1);
+        QFile(QString::fromUtf8(gate)).open(QIODevice::WriteOnly);
+        // The first has its name; the second writes a file of its own and hangs.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(output(u"a.avi"_s)) && partialWritten(), Patience);
+        const QByteArray first = readAll(output(u"a.avi"_s));
+        m_driver->cancel();
+        QVERIFY(finished.wait(Patience));
+        QCOMPARE(readAll(output(u"a.avi"_s)), first);
+        QCOMPARE(partials(), QStringList());
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QCOMPARE(summary.converted, 1);
+        QCOMPARE(summary.cancelled, 1);
+    }
+
+    // What runs that died left is removed by the next batch into the folder; a live run's file,
+    // and everything else, stays.
+    void leftoversOfDeadRunsAreRemoved()
+    {
+        QVERIFY(QDir().mkpath(m_work->filePath(u"out"_s)));
+        // A process that has surely ended: a child that has been waited for.
+        QProcess gone;
+        gone.start(QStringLiteral(TEVARO_FAKE_ENCODER), {u"--hang"_s});
+        QVERIFY(gone.waitForStarted(Patience));
+        const qint64 deadPid = gone.processId();
+        QVERIFY(deadPid > 0);
+        gone.kill();
+        QVERIFY(gone.waitForFinished(Patience));
+        const QString tag = RunOwner::machineTag();
+        const QString dead = OwnedNames::partialOutputName({tag, deadPid}, 1);
+        const QString live = OwnedNames::partialOutputName({tag, qint64(::getppid())}, 1);
+        const QString foreign = OwnedNames::partialOutputName({u"00000000"_s, deadPid}, 1);
+        for (const QString &name : {dead, live, foreign, u".tevaro-partial-mine.avi"_s}) {
+            QFile file(output(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        m_driver->setThumbnails(false);
+        QVERIFY(run({input(u"a.txt"_s)}));
+        QStringList expected{live, foreign, u".tevaro-partial-mine.avi"_s};
+        expected.sort();
+        QStringList left = QDir(output(QString())).entryList(QDir::Files | QDir::Hidden);
+        left.removeOne(u"a.avi"_s);
+        left.sort();
+        QCOMPARE(left, expected);
     }
 };
 

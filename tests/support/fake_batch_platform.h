@@ -43,6 +43,8 @@ public:
     QString signalName() const override { return signal; }
 
     bool isThumbnailRun() const { return arguments.contains(QStringLiteral("image2")); }
+    /// The file the run writes: its last argument.
+    QString output() const { return arguments.isEmpty() ? QString() : arguments.last(); }
     void say(const QByteArray &line, bool onOutput = false)
     {
         if (onOutput)
@@ -87,10 +89,62 @@ public:
         return pathError.isEmpty();
     }
     QString makePathError(const QString &) override { return pathError; }
-    bool isDiskFull(const QString &) override { return diskFull; }
     OutputVolume outputVolume(const QString &) override { return volume; }
     qint64 freeBytes(const QString &) override { return free; }
     bool isFile(const QString &path) override { return files.contains(path); }
+    EntryKind entryKind(const QString &path) override
+    {
+        if (const auto kind = kinds.constFind(path); kind != kinds.constEnd())
+            return *kind;
+        return files.contains(path) ? EntryKind::File : EntryKind::Missing;
+    }
+    bool createNewFile(const QString &path, QString *error) override
+    {
+        const QString refusal = !createError.isEmpty() ? createError
+                                : files.contains(path) ? QStringLiteral("File exists")
+                                                       : QString();
+        if (!refusal.isEmpty()) {
+            if (error)
+                *error = refusal;
+            return false;
+        }
+        write(path);
+        return true;
+    }
+    bool replaceFile(const QString &from, const QString &to, QString *error) override
+    {
+        const QString refusal = !renameError.isEmpty() ? renameError
+                                : files.contains(from) ? QString()
+                                                       : QStringLiteral("No such file or directory");
+        if (!refusal.isEmpty()) {
+            if (error)
+                *error = refusal;
+            return false;
+        }
+        files.remove(from);
+        versions.remove(from);
+        write(to);
+        return true;
+    }
+    QStringList entryNames(const QString &folder) override
+    {
+        QStringList names;
+        for (const QString &path : std::as_const(files)) {
+            if (path.startsWith(folder + u'/') && !path.sliced(folder.size() + 1).contains(u'/'))
+                names.append(path.sliced(folder.size() + 1));
+        }
+        return names;
+    }
+    OwnedNames::Owner currentOwner() override { return owner; }
+    bool isOwnerGone(const OwnedNames::Owner &other) override
+    {
+        return other.machine == owner.machine && goneProcesses.contains(other.pid);
+    }
+    // The partial file that the run numbered serial of this process writes for a file in folder.
+    QString partialPath(const QString &folder, int serial) const
+    {
+        return folder + u'/' + OwnedNames::partialOutputName(owner, quint64(serial));
+    }
     bool removeFile(const QString &path) override
     {
         removed.append(path);
@@ -145,8 +199,12 @@ public:
     FakeRunner *encoderRun() const { return lastRun(false); }
 
     bool startable = true;
-    QString pathError; // makePath() fails with it when set
-    bool diskFull = false;
+    QString pathError;               // makePath() fails with it when set
+    QString createError;             // createNewFile() fails with it when set
+    QString renameError;             // replaceFile() fails with it when set
+    QHash<QString, EntryKind> kinds; // entries that are no plain files
+    OwnedNames::Owner owner{QStringLiteral("0000beef"), 4242};
+    QSet<qint64> goneProcesses; // processes of this machine that have ended
     OutputVolume volume;
     qint64 free = -1;
     QHash<QString, qint64> sizes; // bytes of the files written (0 when not set)

@@ -359,10 +359,13 @@ private slots:
         expected.videoBitrate = 2048;
         expected.audioBitrate = 128;
         expected.outputFolder = output;
-        QCOMPARE(encoder->arguments,
-                 EncoderCommand::buildEncodeArguments(expected, clip, output + u"/clip.avi"_s));
+        // The run writes a partial file, which takes the output's name when it has succeeded.
+        const QString partial = batch.platform.partialPath(output, 1);
+        QCOMPARE(encoder->arguments, EncoderCommand::buildEncodeArguments(expected, clip, partial));
         QVERIFY(!window.isEnabled());
         encoder->finish();
+        QVERIFY(batch.platform.files.contains(output + u"/clip.avi"_s));
+        QVERIFY(!batch.platform.files.contains(partial));
 
         QVERIFY(window.isEnabled());
         QVERIFY(!window.progressWindow().isVisible());

@@ -1,12 +1,16 @@
-#include "cli/signal_relay.h"
+#include "platform/signal_relay.h"
 
+#include <QSocketNotifier>
+
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
-#include <QSocketNotifier>
+#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -33,7 +37,7 @@ void install(int number, void (*handler)(int))
 
 } // namespace
 
-SignalRelay::SignalRelay(QObject *parent)
+SignalRelay::SignalRelay(std::initializer_list<int> signalNumbers, QObject *parent)
     : QObject(parent)
 {
     int ends[2];
@@ -47,16 +51,17 @@ SignalRelay::SignalRelay(QObject *parent)
     g_readEnd = ends[1];
     m_notifier = new QSocketNotifier(g_readEnd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SignalRelay::readSignals);
-    install(SIGINT, relaySignal);
-    install(SIGTERM, relaySignal);
+    m_signals = signalNumbers;
+    for (const int number : std::as_const(m_signals))
+        install(number, relaySignal);
 }
 
 SignalRelay::~SignalRelay()
 {
     if (!m_notifier)
         return;
-    install(SIGINT, SIG_DFL);
-    install(SIGTERM, SIG_DFL);
+    for (const int number : std::as_const(m_signals))
+        install(number, SIG_DFL);
     ::close(g_writeEnd);
     ::close(g_readEnd);
     g_writeEnd = g_readEnd = -1;
@@ -71,3 +76,17 @@ void SignalRelay::readSignals()
             emit received(int(static_cast<unsigned char>(bytes[i])));
     }
 }
+
+#else
+
+SignalRelay::SignalRelay(std::initializer_list<int> signalNumbers, QObject *parent)
+    : QObject(parent)
+{
+    Q_UNUSED(signalNumbers);
+}
+
+SignalRelay::~SignalRelay() = default;
+
+void SignalRelay::readSignals() {}
+
+#endif
