@@ -5,6 +5,7 @@
 #include "core/encoder_command.h"
 #include "core/file_names.h"
 #include "core/process_runner.h"
+#include "core/source_streams.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +50,11 @@ struct BatchDriver::Job
     QPointer<ProcessRunner> thumbnail;
     bool cancelled = false;
     bool stopped = false;
+    // The source's colour matrix where its frames do not say it, read from the run's listing of
+    // the input; a run started with the wrong one is started again.
+    QString inputMatrix = QString::fromUtf16(SourceStreams::OwnMatrix);
+    bool listingRead = false;
+    bool restarting = false;
 };
 
 template<typename Body> void BatchDriver::guarded(Body &&body) noexcept
@@ -307,15 +313,39 @@ void BatchDriver::startEncoder(Job &job)
     connect(runner, &ProcessRunner::failedToStart, this, [this, runner](const QString &message) {
         guarded([&] { encoderFailedToStart(runner, message); });
     });
-    connect(runner, &ProcessRunner::errorLine, this,
-            [this, index](const QByteArray &line) { emit itemErrorLine(index, line); });
+    connect(runner, &ProcessRunner::errorLine, this, [this, runner, index](const QByteArray &line) {
+        emit itemErrorLine(index, line);
+        guarded([&] { readInputListing(runner, line); });
+    });
     if (m_readEncoderOutput) {
         connect(runner, &ProcessRunner::outputLine, this,
                 [this, index](const QByteArray &line) { emit itemOutputLine(index, line); });
     }
-    runner->start(m_encoder.program(), m_extraArguments + EncoderCommand::buildEncodeArguments(
-                                                              m_settings, job.processInput,
-                                                              m_platform.processPath(job.outputPath)));
+    EncodeSettings settings = m_settings;
+    settings.inputMatrix = job.inputMatrix;
+    runner->start(m_encoder.program(),
+                  m_extraArguments + EncoderCommand::buildEncodeArguments(
+                                         settings, job.processInput, m_platform.processPath(job.outputPath)));
+}
+
+void BatchDriver::readInputListing(ProcessRunner *runner, const QByteArray &line)
+{
+    Job *job = jobOf(runner);
+    if (!job || job->encoder != runner || job->listingRead)
+        return;
+    if (SourceStreams::isEndOfInputListing(line)) {
+        job->listingRead = true;
+        return;
+    }
+    const std::optional<QString> matrix = SourceStreams::inputMatrix(line);
+    if (!matrix)
+        return;
+    job->listingRead = true;
+    // Only untagged high-definition sources come here, before the run has written a frame.
+    if (*matrix != job->inputMatrix && !job->cancelled && !job->stopped && runner->kill()) {
+        job->inputMatrix = *matrix;
+        job->restarting = true;
+    }
 }
 
 void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool crashed)
@@ -324,6 +354,12 @@ void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool cras
     if (!job || job->encoder != runner)
         return;
     job->encoder = nullptr;
+    if (job->restarting && !job->cancelled && !job->stopped) {
+        job->restarting = false;
+        removeWrittenOutput(*job);
+        startEncoder(*job);
+        return;
+    }
     // The picture belongs to this item only.
     stopThumbnail(*job);
     if (job->cancelled) {
