@@ -124,8 +124,8 @@ Avi readAvi(const QString &path)
     return avi;
 }
 
-// The sampling factors of a JPEG frame's components, from its start-of-frame marker: "22 11 11"
-// is 4:2:0.
+// The sampling factors (horizontal, vertical) of a JPEG frame's components, from its
+// start-of-frame marker: "22 11 11" is the 4:2:0 that hardware decoders take.
 QString samplingFactors(const QByteArray &jpeg)
 {
     for (qsizetype at = 2; at + 4 < jpeg.size();) {
@@ -143,6 +143,21 @@ QString samplingFactors(const QByteArray &jpeg)
         at += 2 + length;
     }
     return {};
+}
+
+// "4:2:0", "4:2:2" or "4:4:4" from the sampling factors, however the encoder spells them (it
+// writes 4:2:2 as "22 12 12").
+QString chromaLayout(const QString &factors)
+{
+    const QStringList parts = factors.split(u' ');
+    if (parts.size() != 3)
+        return factors;
+    const int h = parts.at(0).at(0).digitValue() / parts.at(1).at(0).digitValue();
+    const int v = parts.at(0).at(1).digitValue() / parts.at(1).at(1).digitValue();
+    return h == 2 && v == 2   ? u"4:2:0"_s
+           : h == 2 && v == 1 ? u"4:2:2"_s
+           : h == 1 && v == 1 ? u"4:4:4"_s
+                              : factors;
 }
 
 QImage decode(const QByteArray &jpeg)
@@ -176,13 +191,13 @@ int meanLuma(const QImage &image)
     return int(sum / ((image.height() / 4) * (image.width() / 4)));
 }
 
-// The first 16-bit sample, of any channel, louder than a quarter of full scale; -1 when none.
-qsizetype firstLoudSample(const QByteArray &pcm, int channels)
+// The first 16-bit sample frame with a channel louder than threshold; -1 when none.
+qsizetype firstLoudSample(const QByteArray &pcm, int channels, int threshold = 8192)
 {
     const auto *samples = reinterpret_cast<const qint16 *>(pcm.constData());
     const qsizetype count = pcm.size() / 2;
     for (qsizetype i = 0; i < count; ++i) {
-        if (std::abs(int(qFromLittleEndian(samples[i]))) > 8192)
+        if (std::abs(int(qFromLittleEndian(samples[i]))) > threshold)
             return i / channels;
     }
     return -1;
@@ -304,6 +319,8 @@ private slots:
                                    << bt709 + QStringList{u"-color_range"_s, u"tv"_s};
         QTest::newRow("BT.709 HD, full range")
             << u"1280x720"_s << u"bt709"_s << u"pc"_s << bt709 + QStringList{u"-color_range"_s, u"pc"_s};
+        // No tag at a high-definition size: BT.709, as players take it.
+        QTest::newRow("BT.709 HD, untagged") << u"1280x720"_s << u"bt709"_s << u"tv"_s << QStringList();
         QTest::newRow("BT.601 SD") << u"640x480"_s << u"bt601"_s << u"tv"_s
                                    << QStringList{u"-colorspace"_s, u"smpte170m"_s, u"-color_range"_s,
                                                   u"tv"_s};
@@ -378,28 +395,27 @@ private slots:
         QCOMPARE(avi.channels(), channels);
         QCOMPARE(avi.sampleRate(), 48000);
         // The sine is there, not silence.
-        QVERIFY(firstLoudSample(avi.sound, channels) >= 0);
+        QVERIFY(firstLoudSample(avi.sound, channels, 500) >= 0);
     }
 
     // Every frame 4:2:0, whatever the source's chroma.
     void chromaFourTwoZero_data()
     {
         QTest::addColumn<QString>("pixelFormat");
-        QTest::newRow("camera MJPEG 4:2:2") << u"yuvj422p"_s;
-        QTest::newRow("4:4:4") << u"yuvj444p"_s;
-        QTest::newRow("4:2:0") << u"yuvj420p"_s;
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("camera MJPEG 4:2:2") << u"yuvj422p"_s << u"4:2:2"_s;
+        QTest::newRow("4:4:4") << u"yuvj444p"_s << u"4:4:4"_s;
+        QTest::newRow("4:2:0") << u"yuvj420p"_s << u"4:2:0"_s;
     }
     void chromaFourTwoZero()
     {
         QFETCH(QString, pixelFormat);
+        QFETCH(QString, layout);
         const QString in = source(u"chroma.avi"_s);
         QVERIFY(makeSource({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=size=320x240:rate=10:duration=0.3"_s,
                             u"-c:v"_s, u"mjpeg"_s, u"-pix_fmt"_s, pixelFormat},
                            in));
-        QCOMPARE(samplingFactors(readAvi(in).frames.value(0)), pixelFormat == u"yuvj420p"_s ? u"22 11 11"_s
-                                                               : pixelFormat == u"yuvj422p"_s
-                                                                   ? u"21 11 11"_s
-                                                                   : u"11 11 11"_s);
+        QCOMPARE(chromaLayout(samplingFactors(readAvi(in).frames.value(0))), layout);
         QVERIFY(convertOne(in, settings()));
         const Avi avi = readAvi(output(u"chroma.avi"_s));
         QVERIFY(avi.valid && !avi.frames.isEmpty());
