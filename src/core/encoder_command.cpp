@@ -73,7 +73,7 @@ QStringList deviceOptions(const EncodeSettings &settings)
 
 int expectedVideoKbps(const EncodeSettings &settings)
 {
-    // What 512 kbps asked gives, the mean of a clean and a noisy 1280x720 source.
+    // What 512 kbps asked writes (kbps), the mean of a clean and a noisy 1280x720 source.
     struct Floor
     {
         int frameRate;
@@ -81,7 +81,7 @@ int expectedVideoKbps(const EncodeSettings &settings)
         int wide;     // 720x480
     };
     static constexpr Floor Floors[] = {
-        {10, 1012, 1110}, {15, 1316, 1450}, {24, 1895, 2090}, {30, 2299, 2540}};
+        {10, 1012, 1078}, {15, 1316, 1399}, {24, 1895, 2042}, {30, 2299, 2475}};
     const bool wide = settings.frameSize == FrameSize::Wide;
     const auto kbps = [wide](const Floor &floor) { return double(wide ? floor.wide : floor.standard); };
     const int rate =
