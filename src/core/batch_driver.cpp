@@ -341,7 +341,8 @@ void BatchDriver::readInputListing(ProcessRunner *runner, const QByteArray &line
     if (!matrix)
         return;
     job->listingRead = true;
-    // Only untagged high-definition sources come here, before the run has written a frame.
+    // Only an untagged high-definition source differs; the encoder lists the input before it
+    // writes a frame.
     if (*matrix != job->inputMatrix && !job->cancelled && !job->stopped && runner->kill()) {
         job->inputMatrix = *matrix;
         job->restarting = true;

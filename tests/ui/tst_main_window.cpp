@@ -325,9 +325,22 @@ private slots:
         QCOMPARE(errors.messages.size(), 1);
     }
 
+    // The picture's fit has no control: it comes from the settings file's own key.
+    void startButtonRunsTheBatchWithTheWindowsSettings_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<PictureFit>("fit");
+        QTest::newRow("stretched") << QByteArray() << PictureFit::Stretch;
+        QTest::newRow("bars from the settings file")
+            << QByteArray("[SET2]\r\nFIT=pad\r\n") << PictureFit::Pad;
+    }
     void startButtonRunsTheBatchWithTheWindowsSettings()
     {
+        QFETCH(QByteArray, ini);
+        QFETCH(PictureFit, fit);
         ProgramFolder folder;
+        if (!ini.isEmpty())
+            folder.writeFile(u"Tevaro.ini"_s, ini);
         QTemporaryDir media;
         const QString clip = media.filePath(u"clip.mp4"_s);
         QVERIFY(touch(clip));
@@ -359,6 +372,7 @@ private slots:
         expected.videoBitrate = 2048;
         expected.audioBitrate = 128;
         expected.outputFolder = output;
+        expected.fit = fit;
         QCOMPARE(encoder->arguments,
                  EncoderCommand::buildEncodeArguments(expected, clip, output + u"/clip.avi"_s));
         QVERIFY(!window.isEnabled());
