@@ -6,6 +6,7 @@
 #include "core/encoder_command.h"
 #include "core/file_names.h"
 #include "core/process_runner.h"
+#include "core/source_streams.h"
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +57,11 @@ struct BatchDriver::Job
     bool killedForSize = false;
     bool cancelled = false;
     bool stopped = false;
+    // The source's colour matrix where its frames do not say it, read from the run's listing of
+    // the input; a run started with the wrong one is started again.
+    QString inputMatrix = QString::fromUtf16(SourceStreams::OwnMatrix);
+    bool listingRead = false;
+    bool restarting = false;
 };
 
 template<typename Body> void BatchDriver::guarded(Body &&body) noexcept
@@ -377,15 +383,39 @@ void BatchDriver::startEncoder(Job &job)
     });
     connect(runner, &ProcessRunner::errorLine, this, [this, runner, index](const QByteArray &line) {
         emit itemErrorLine(index, line);
+        guarded([&] { readInputListing(runner, line); });
         guarded([&] { encoderErrorLine(runner, line); });
     });
     if (m_readEncoderOutput) {
         connect(runner, &ProcessRunner::outputLine, this,
                 [this, index](const QByteArray &line) { emit itemOutputLine(index, line); });
     }
-    runner->start(m_encoder.program(), m_extraArguments + EncoderCommand::buildEncodeArguments(
-                                                              m_settings, job.processInput,
-                                                              m_platform.processPath(job.partialPath)));
+    EncodeSettings settings = m_settings;
+    settings.inputMatrix = job.inputMatrix;
+    runner->start(m_encoder.program(),
+                  m_extraArguments + EncoderCommand::buildEncodeArguments(
+                                         settings, job.processInput, m_platform.processPath(job.partialPath)));
+}
+
+void BatchDriver::readInputListing(ProcessRunner *runner, const QByteArray &line)
+{
+    Job *job = jobOf(runner);
+    if (!job || job->encoder != runner || job->listingRead)
+        return;
+    if (SourceStreams::isEndOfInputListing(line)) {
+        job->listingRead = true;
+        return;
+    }
+    const std::optional<QString> matrix = SourceStreams::inputMatrix(line);
+    if (!matrix)
+        return;
+    job->listingRead = true;
+    // Only an untagged high-definition source differs; the encoder lists the input before it
+    // writes a frame.
+    if (*matrix != job->inputMatrix && !job->cancelled && !job->stopped && runner->kill()) {
+        job->inputMatrix = *matrix;
+        job->restarting = true;
+    }
 }
 
 void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool crashed)
@@ -394,6 +424,13 @@ void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool cras
     if (!job || job->encoder != runner)
         return;
     job->encoder = nullptr;
+    if (job->restarting && !job->cancelled && !job->stopped) {
+        // The new run overwrites the partial file and names its input again.
+        job->restarting = false;
+        job->header = {};
+        startEncoder(*job);
+        return;
+    }
     // The picture belongs to this item only.
     stopThumbnail(*job);
     if (job->cancelled) {
@@ -440,7 +477,8 @@ void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool cras
 void BatchDriver::encoderErrorLine(ProcessRunner *runner, const QByteArray &line)
 {
     Job *job = jobOf(runner);
-    if (job && job->encoder == runner && !job->cancelled && !job->stopped && job->header.addLine(line))
+    if (job && job->encoder == runner && !job->cancelled && !job->stopped && !job->restarting &&
+        job->header.addLine(line))
         refuseIfTooLarge(*job);
 }
 

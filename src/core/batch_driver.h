@@ -28,6 +28,10 @@ class ProcessRunner;
 /// runs; a thumbnail run still going when its item's conversion ends is stopped and its file
 /// removed. Inputs that would share an output get numbered names (see planBatch()).
 ///
+/// A conversion run whose listing of the input shows high-definition frames without a colour
+/// matrix is started again at once with BT.709 for them (see SourceStreams); the encoder's
+/// filter cannot choose by the frame size itself.
+///
 /// Each run is handed the platform's processPath() of its files; the file checks, the view and
 /// the report use the paths themselves (the report in their readable form).
 ///
@@ -142,6 +146,7 @@ private:
     void encoderFailedToStart(ProcessRunner *runner, const QString &message);
     void encoderErrorLine(ProcessRunner *runner, const QByteArray &line);
     void refuseIfTooLarge(Job &job);
+    void readInputListing(ProcessRunner *runner, const QByteArray &line);
     void endJob(Job &job, ItemOutcome outcome, const QString &reason);
     void stopThumbnail(Job &job);
     void removeLeftovers(const QString &folder);

@@ -18,6 +18,7 @@ enum class Option
     AudioBitrate,
     SampleRate,
     FrameSize,
+    Fit,
     Output,
     Jobs,
     Priority,
@@ -44,6 +45,7 @@ const OptionDefinition Options[] = {
     {u"--audio-bitrate", nullptr, Option::AudioBitrate, true},
     {u"--sample-rate", nullptr, Option::SampleRate, true},
     {u"--size", nullptr, Option::FrameSize, true},
+    {u"--fit", nullptr, Option::Fit, true},
     {u"--output", u"-o", Option::Output, true},
     {u"--jobs", u"-j", Option::Jobs, true},
     {u"--priority", nullptr, Option::Priority, true},
@@ -95,6 +97,8 @@ public:
             return choice(name, value, {u"48000"_s, u"24000"_s}, options.sampleRate);
         case Option::FrameSize:
             return choice(name, value, {u"640x480"_s, u"720x480"_s}, options.frameSize);
+        case Option::Fit:
+            return choice(name, value, {u"stretch"_s, u"pad"_s}, options.fit);
         case Option::Output:
             if (value.isEmpty())
                 return refuse(u"%1 には保存先のフォルダを指定してください"_s.arg(name));
@@ -237,6 +241,8 @@ Tevaro.ini には書き込みません。
   --audio-bitrate N      音声ビットレート kbps (64〜320)
   --sample-rate R        サンプルレート 48000 または 24000
   --size WxH             フレームサイズ 640x480 (4:3) または 720x480 (16:9)
+  --fit stretch|pad      stretch: 映像をフレーム全体に合わせる (既定)
+                         pad: 縦横比を保ち、余白を黒い帯にする
   -o, --output DIR       保存先フォルダ
   -j, --jobs N           同時に変換するファイルの数 (既定: %1、CPU のコア数)
   --priority low|normal  エンコーダーの優先度。low (既定) は nice 10 と低いディスク優先度で、

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "core/encoder_command.h"
 #include "core/file_names.h"
 #include "core/path_rules.h"
 
@@ -82,6 +83,8 @@ bool isProgressLine(const QString &line)
 
 QString failureReason(const QString &errorTail, int exitCode, bool crashed, const QString &signalName)
 {
+    if (!crashed && errorTail.contains(QStringView(EncoderCommand::MissingPictureError)))
+        return missingPictureReason();
     const QString line = lastErrorLine(errorTail);
     if (!crashed)
         return line.isEmpty() ? u"エンコーダーが終了コード %1 で終了しました"_s.arg(exitCode) : line;
@@ -163,6 +166,11 @@ QString endMessage(const BatchSummary &summary)
         sections.append(u"次のファイルは変換できませんでした。\n"_s + lines.join(u'\n'));
     }
     return sections.join(u"\n\n"_s);
+}
+
+QString missingPictureReason()
+{
+    return u"映像がありません (音声だけのファイルか、カバー画像しかないファイルです)"_s;
 }
 
 QString abortMessage()

@@ -18,6 +18,13 @@ enum class SampleRate
     Hz24000,
 };
 
+/// How the picture takes the output frame.
+enum class PictureFit
+{
+    Stretch, ///< the whole frame, whatever the source's shape
+    Pad,     ///< the source's shape kept, black bars around it
+};
+
 /// The conversion parameters, read from the main window's controls when a batch item starts.
 struct EncodeSettings
 {
@@ -28,6 +35,10 @@ struct EncodeSettings
     int audioBitrate = 128;  ///< kbps, 64..320
     SampleRate sampleRate = SampleRate::Hz48000;
     QString outputFolder; ///< the output-folder text, unchanged
+    PictureFit fit = PictureFit::Stretch;
+    /// The colour matrix of the source's frames where they carry none, as the scale filter
+    /// names it; empty for the frames' own (see SourceStreams). Not a setting: a batch finds it.
+    QString inputMatrix;
 
     friend bool operator==(const EncodeSettings &, const EncodeSettings &) = default;
 };

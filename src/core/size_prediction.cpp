@@ -174,9 +174,11 @@ qint64 SizePredictor::predictedBytes(qint64 durationUs, int inputChannels) const
     const double seconds = std::max<qint64>(0, durationUs) / 1e6;
     const int sampleRate = m_settings.sampleRate == SampleRate::Hz24000 ? 24000 : 48000;
     const double video = writtenVideoKbps(m_settings) * 1000.0 / 8 * seconds;
-    const double audio = double(sampleRate) * std::max(0, inputChannels) * 2 * seconds;
+    // Mono stays mono; more channels are mixed down to stereo.
+    const int channels = std::clamp(inputChannels, 0, 2);
+    const double audio = double(sampleRate) * channels * 2 * seconds;
     return qint64(std::ceil(video + audio)) +
-           containerBytes(seconds, m_settings.frameRate, sampleRate, inputChannels > 0);
+           containerBytes(seconds, m_settings.frameRate, sampleRate, channels > 0);
 }
 
 QString SizePredictor::refusal(qint64 predicted, const OutputVolume &volume, qint64 freeBytes)

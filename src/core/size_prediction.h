@@ -46,7 +46,8 @@ public:
     /// range it writes far more than asked.
     static int writtenVideoKbps(const EncodeSettings &settings);
 
-    /// Bytes of the output of an input of durationUs with inputChannels sound channels (0: none).
+    /// Bytes of the output of an input of durationUs with inputChannels sound channels (0: none;
+    /// the output's sound is mono or stereo).
     qint64 predictedBytes(qint64 durationUs, int inputChannels) const;
 
     /// Why an output of predicted bytes cannot be written: beyond the volume's file size limit,

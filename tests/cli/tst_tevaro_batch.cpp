@@ -47,6 +47,7 @@ private slots:
     void hostileNamesConvert();
     void oddNamesConvert();
     void oddNameThatCannotConvertIsNamed();
+    void inputWithoutPictureFails();
     void neverWritesTheSettingsFile();
     void hostileOutputFolders_data();
     void hostileOutputFolders();
@@ -667,6 +668,30 @@ void TestTevaroBatch::oddNameThatCannotConvertIsNamed()
     QVERIFY2(result.err.contains(u"失敗 1"_s) && result.err.contains(u"\n標準.mp4: "_s),
              qPrintable(result.err));
     QCOMPARE(readExact(input), "not a video"_ba);
+}
+
+// A file of sound only is no conversion: it is named with its reason, counts as failed in the
+// summary and the exit code, and leaves nothing in the folder.
+void TestTevaroBatch::inputWithoutPictureFails()
+{
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg is missing");
+    Program program(false);
+    QTemporaryDir media;
+    const QString song = media.filePath(u"in/song.wav"_s);
+    const QString clip = media.filePath(u"in/clip.mp4"_s);
+    QDir().mkpath(media.filePath(u"in"_s));
+    QProcess make;
+    make.start(m_ffmpeg, {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                          u"sine=duration=0.5"_s, song});
+    QVERIFY(make.waitForFinished(60000) && make.exitCode() == 0);
+    QVERIFY(makeClip(m_ffmpeg, clip));
+    const QString out = media.filePath(u"out"_s);
+    const Result result = program.run({u"-q"_s, u"-o"_s, out, song, clip});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(u"失敗 1"_s) && result.err.contains(u"\nsong.wav: 映像がありません"_s),
+             qPrintable(result.err));
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{u"clip.avi"_s});
 }
 
 void TestTevaroBatch::neverWritesTheSettingsFile()

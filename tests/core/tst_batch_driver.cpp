@@ -90,6 +90,85 @@ private slots:
         QVERIFY(!m_driver->isRunning());
     }
 
+    // A run that lists high-definition frames without a colour matrix is started again at once
+    // with BT.709 for them; any other listing leaves the run alone.
+    void untaggedHighDefinitionRunsAgain_data()
+    {
+        QTest::addColumn<QByteArrayList>("listing");
+        QTest::addColumn<QString>("matrix"); // empty: the run goes on
+        const QByteArray input = "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/in/clip.mp4':";
+        const QByteArray output = "Output #0, avi, to '/out/clip.avi':";
+        QTest::newRow("untagged 1080p")
+            << QByteArrayList{input, "  Stream #0:0[0x1](und): Video: h264 (High) (avc1 / 0x31637661), "
+                                     "yuv420p(progressive), 1920x1080 [SAR 1:1 DAR 16:9], 25 fps"}
+            << u"bt709"_s;
+        QTest::newRow("untagged 1280 wide, range only")
+            << QByteArrayList{input, "  Stream #0:0: Video: vp9 (Profile 0), yuv420p(tv), 1280x536, SAR 1:1"}
+            << u"bt709"_s;
+        QTest::newRow("tagged BT.709") << QByteArrayList{input, "  Stream #0:0: Video: h264 (High), "
+                                                                "yuv420p(tv, bt709, progressive), 1920x1080"}
+                                       << QString();
+        QTest::newRow("tagged BT.601 HD")
+            << QByteArrayList{input,
+                              "  Stream #0:0: Video: h264, yuv420p(tv, smpte170m/bt709/bt709), 1920x1080"}
+            << QString();
+        QTest::newRow("untagged standard definition")
+            << QByteArrayList{input,
+                              "  Stream #0:0: Video: mpeg2video (Main), yuv420p(tv, top first), 720x576 "
+                              "[SAR 16:15 DAR 4:3]"}
+            << QString();
+        QTest::newRow("RGB picture") << QByteArrayList{input,
+                                                       "  Stream #0:0: Video: png, rgb24(pc), 1920x1080"}
+                                     << QString();
+        QTest::newRow("cover image first")
+            << QByteArrayList{input,
+                              "  Stream #0:0: Video: mjpeg (Baseline), yuvj420p(pc, "
+                              "bt470bg/unknown/unknown), "
+                              "1920x1080, 90k tbn (attached pic)",
+                              "  Stream #0:1: Video: h264, yuv420p(progressive), 1920x1080, 25 fps"}
+            << u"bt709"_s;
+        QTest::newRow("only the output's picture")
+            << QByteArrayList{input, "  Stream #0:0: Audio: aac (LC), 48000 Hz, stereo, fltp", output,
+                              "  Stream #0:0: Video: mjpeg, yuvj420p(pc, progressive), 1920x1080"}
+            << QString();
+    }
+    void untaggedHighDefinitionRunsAgain()
+    {
+        QFETCH(QByteArrayList, listing);
+        QFETCH(QString, matrix);
+        m_driver->setThumbnails(false);
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        EncodeSettings settings = settingsFor(u"/out"_s);
+        QVERIFY(m_driver->start({u"/in/clip.mp4"_s}, settings, *m_view));
+        FakeRunner *first = m_platform->encoderRun();
+        QVERIFY(first);
+        for (const QByteArray &line : listing)
+            first->say(line);
+        QCOMPARE(first->killed, !matrix.isEmpty());
+        if (!matrix.isEmpty()) {
+            m_platform->write(u"/out/clip.avi"_s); // a start of the output, from the first run
+            first->finish(9, true);
+            FakeRunner *again = m_platform->encoderRun();
+            QVERIFY(again && again != first);
+            QVERIFY2(!m_platform->files.contains(u"/out/clip.avi"_s), "the first run's output is gone");
+            settings.inputMatrix = matrix;
+            QCOMPARE(again->arguments,
+                     EncoderCommand::buildEncodeArguments(settings, u"/in/clip.mp4"_s, u"/out/clip.avi"_s));
+            QVERIFY(again->arguments.join(u' ').contains(u"in_color_matrix=bt709:"_s));
+            // Its own listing says the same; it runs to the end.
+            for (const QByteArray &line : listing)
+                again->say(line);
+            QVERIFY(!again->killed);
+            again->finish();
+        } else {
+            first->finish();
+        }
+        QCOMPARE(finished.size(), 1);
+        const auto summary = finished.constFirst().constFirst().value<BatchSummary>();
+        QCOMPARE(summary.converted, 1);
+        QVERIFY(summary.failures.isEmpty());
+    }
+
     // Per item the thumbnail run starts and at once the conversion run; the picture shows
     // whenever the thumbnail run has written it while the item converts.
     void itemsRunInOrder_data()

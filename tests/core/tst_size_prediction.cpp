@@ -133,6 +133,7 @@ private slots:
         QTest::newRow("48 kHz stereo") << 0 << 2 << qint64(192000);
         QTest::newRow("24 kHz stereo") << 1 << 2 << qint64(96000);
         QTest::newRow("48 kHz mono") << 0 << 1 << qint64(96000);
+        QTest::newRow("5.1 mixed down to stereo") << 0 << 6 << qint64(192000);
         QTest::newRow("no sound") << 0 << 0 << qint64(0);
     }
     // Sound is PCM of the chosen rate, 16 bits a sample; everything grows with the length.
