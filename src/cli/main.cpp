@@ -112,6 +112,8 @@ void printPredictedSizes(const BatchOptions &options, const EncodeSettings &sett
     }
     out += (summary + u'\n').toUtf8();
     write(stderr, out);
+}
+
 BatchExit::Stop stopFor(int signalNumber)
 {
     switch (signalNumber) {

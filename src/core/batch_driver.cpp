@@ -392,9 +392,9 @@ void BatchDriver::startEncoder(Job &job)
     }
     EncodeSettings settings = m_settings;
     settings.inputMatrix = job.inputMatrix;
-    runner->start(m_encoder.program(),
-                  m_extraArguments + EncoderCommand::buildEncodeArguments(
-                                         settings, job.processInput, m_platform.processPath(job.partialPath)));
+    runner->start(m_encoder.program(), m_extraArguments + EncoderCommand::buildEncodeArguments(
+                                                              settings, job.processInput,
+                                                              m_platform.processPath(job.partialPath)));
 }
 
 void BatchDriver::readInputListing(ProcessRunner *runner, const QByteArray &line)
@@ -494,8 +494,9 @@ void BatchDriver::refuseIfTooLarge(Job &job)
     if (free >= 0) {
         // What the other runs will still write is taken already; what this one wrote is its own.
         for (const auto &other : m_jobs) {
-            const qint64 written =
-                other->partialPath.isEmpty() ? 0 : std::max<qint64>(0, m_platform.fileStamp(other->partialPath).size);
+            const qint64 written = other->partialPath.isEmpty()
+                                       ? 0
+                                       : std::max<qint64>(0, m_platform.fileStamp(other->partialPath).size);
             if (other.get() == &job)
                 free += written;
             else if (other->predictedBytes > 0 && other->refusal.isEmpty())

@@ -1,9 +1,9 @@
 #include "core/size_prediction.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
+#include "core/encoder_command.h"
 #include "core/encoder_progress.h"
 
 using namespace Qt::StringLiterals;
@@ -52,45 +52,11 @@ std::optional<int> channelsOfAudioLine(QByteArrayView line)
     return std::nullopt;
 }
 
-// What the MJPEG encoder wrote, in kbps, for each frame rate and asked bitrate: the largest over
-// several kinds of picture (test patterns, colour bars, noise, a fractal), plus 5 %. Below about
-// 5,000 kbps at 30 fps its coarsest quantiser still makes larger frames than asked for (a
-// fractal, the hardest of them, about 5,300 kbps for 512); at low frame rates its finest one
-// makes smaller frames than asked for, but a harder picture may still need them, so a prediction
-// never goes below the asked bitrate.
-constexpr std::array<int, 6> MeasuredRates{1, 5, 10, 15, 24, 30};
-constexpr std::array<int, 5> MeasuredBitrates{512, 1024, 2048, 4096, 8000};
-using RateTable = std::array<std::array<int, MeasuredBitrates.size()>, MeasuredRates.size()>;
-// clang-format off
-constexpr RateTable Measured640x480{{
-    {  833,  833,  833,  833,  833},
-    { 1895, 2012, 2937, 3804, 3804},
-    { 2352, 2411, 2731, 4921, 7521},
-    { 3143, 3188, 3320, 4807, 9030},
-    { 4636, 4656, 4737, 5410, 8905},
-    { 5597, 5637, 5682, 5812, 8789},
-}};
-constexpr RateTable Measured720x480{{
-    {  916,  916,  916,  916,  916},
-    { 1950, 2070, 2926, 4156, 4156},
-    { 2560, 2620, 2950, 5100, 8217},
-    { 3460, 3504, 3595, 4804, 9021},
-    { 5100, 5122, 5210, 5600, 8885},
-    { 6181, 6224, 6270, 6374, 8788},
-}};
-// clang-format on
-
-// Linear between the measured points; beyond the ends, the end.
-template<std::size_t N> std::pair<std::size_t, double> place(const std::array<int, N> &points, int value)
-{
-    if (value <= points.front())
-        return {0, 0.0};
-    for (std::size_t i = 1; i < N; ++i) {
-        if (value <= points[i])
-            return {i - 1, double(value - points[i - 1]) / double(points[i] - points[i - 1])};
-    }
-    return {N - 2, 1.0};
-}
+// The margin over the encoder's expected bitrate (the mean of a clean and a noisy source): a
+// fractal, among the hardest pictures measured, writes about 2,800 kbps for 512 asked at
+// 640x480 and 30 fps where 2,300 is expected, and a hard picture overshoots a high bitrate by
+// about 5 %.
+constexpr double HardPictureMargin = 1.25;
 
 // Bytes the AVI container adds: its headers and index, a chunk header and an index entry for each
 // frame and each sound packet (about 1024 samples).
@@ -159,14 +125,7 @@ std::optional<int> SizePredictor::channelsOfLayout(QByteArrayView layout)
 
 int SizePredictor::writtenVideoKbps(const EncodeSettings &settings)
 {
-    const RateTable &table = settings.frameSize == FrameSize::Wide ? Measured720x480 : Measured640x480;
-    const auto [row, rowWeight] = place(MeasuredRates, settings.frameRate);
-    const auto [column, columnWeight] = place(MeasuredBitrates, settings.videoBitrate);
-    const auto at = [&](std::size_t r, std::size_t c) { return double(table[r][c]); };
-    const double low = at(row, column) * (1 - columnWeight) + at(row, column + 1) * columnWeight;
-    const double high = at(row + 1, column) * (1 - columnWeight) + at(row + 1, column + 1) * columnWeight;
-    const double measured = low * (1 - rowWeight) + high * rowWeight;
-    return std::max(settings.videoBitrate, int(std::ceil(measured)));
+    return int(std::ceil(EncoderCommand::expectedVideoKbps(settings) * HardPictureMargin));
 }
 
 qint64 SizePredictor::predictedBytes(qint64 durationUs, int inputChannels) const

@@ -41,9 +41,8 @@ public:
     /// "3 channels" 3); nothing when the line names none.
     static std::optional<int> channelsOfLayout(QByteArrayView layout);
 
-    /// The video bitrate, in kbps, that the MJPEG encoder actually writes for these settings: it
-    /// cannot make a frame smaller than its coarsest quantiser allows, so at the bottom of the
-    /// range it writes far more than asked.
+    /// The video bitrate, in kbps, that the MJPEG encoder writes for these settings, on the large
+    /// side: the encoder's expected bitrate with a margin for hard pictures.
     static int writtenVideoKbps(const EncodeSettings &settings);
 
     /// Bytes of the output of an input of durationUs with inputChannels sound channels (0: none;

@@ -146,14 +146,17 @@ private slots:
             first->say(line);
         QCOMPARE(first->killed, !matrix.isEmpty());
         if (!matrix.isEmpty()) {
-            m_platform->write(u"/out/clip.avi"_s); // a start of the output, from the first run
+            // The first run's start of the output is in the partial file, which the next run
+            // writes over.
+            const QString partial = first->arguments.last();
+            m_platform->write(partial);
             first->finish(9, true);
             FakeRunner *again = m_platform->encoderRun();
             QVERIFY(again && again != first);
-            QVERIFY2(!m_platform->files.contains(u"/out/clip.avi"_s), "the first run's output is gone");
+            QVERIFY2(!m_platform->files.contains(u"/out/clip.avi"_s), "nothing takes the output's name yet");
             settings.inputMatrix = matrix;
             QCOMPARE(again->arguments,
-                     EncoderCommand::buildEncodeArguments(settings, u"/in/clip.mp4"_s, u"/out/clip.avi"_s));
+                     EncoderCommand::buildEncodeArguments(settings, u"/in/clip.mp4"_s, partial));
             QVERIFY(again->arguments.join(u' ').contains(u"in_color_matrix=bt709:"_s));
             // Its own listing says the same; it runs to the end.
             for (const QByteArray &line : listing)
@@ -861,9 +864,10 @@ private slots:
         QList<FakeRunner *> runs = m_platform->runs(false);
         QCOMPARE(runs.size(), 2);
         const QStringList outputs{u"/out/a.avi"_s, u"/out/b.avi"_s};
+        QStringList partials;
         for (int i = 0; i < 2; ++i) {
-            m_platform->write(outputs.at(i)); // the container's header
-            m_platform->sizes.insert(outputs.at(i), 4096);
+            partials.append(runs.at(i)->arguments.last());
+            m_platform->sizes.insert(partials.last(), 4096); // the container's header
             runs.at(i)->say("Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'x.mp4':");
             runs.at(i)->say("  Duration: " + lengths.at(i) + ", start: 0.000000, bitrate: 1 kb/s");
             runs.at(i)->say("  Stream #0:1: Audio: aac (LC), 48000 Hz, stereo, fltp, 128 kb/s");
@@ -887,6 +891,7 @@ private slots:
             if (stopped.at(i))
                 stoppedInputs.append(inputs.at(i));
             QCOMPARE(m_platform->files.contains(outputs.at(i)), !stopped.at(i));
+            QVERIFY(!m_platform->files.contains(partials.at(i)));
         }
         QCOMPARE(summary.failures.size(), stoppedInputs.size());
         QCOMPARE(summary.converted, 3 - int(stoppedInputs.size()));
@@ -906,7 +911,6 @@ private slots:
         run->running = false; // its lines are read after it has gone
         run->say("  Duration: 00:00:10.00, start: 0.000000, bitrate: 1 kb/s");
         run->say("Stream mapping:");
-        m_platform->write(u"/out/a.avi"_s);
         run->finish();
         const auto summary = finished.constFirst().at(0).value<BatchSummary>();
         QCOMPARE(summary.converted, 1);
@@ -917,6 +921,7 @@ private slots:
     void renamedOutputsAreReported()
     {
         m_platform->volume.kind = OutputVolume::Kind::ExFat;
+        QSignalSpy started(m_driver, &BatchDriver::itemStarted);
         QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
         m_driver->setThumbnails(false);
         start({u"/in/a:b?.mp4"_s, u"/in/c.mp4"_s, u"/in/d|e.mp4"_s});
@@ -925,9 +930,9 @@ private slots:
             runs.append(m_platform->encoderRun());
             runs.last()->finish(i == 2 ? 1 : 0);
         }
-        QCOMPARE(runs.at(0)->arguments.last(), u"/out/a：b？.avi"_s);
-        QCOMPARE(runs.at(1)->arguments.last(), u"/out/c.avi"_s);
-        QCOMPARE(runs.at(2)->arguments.last(), u"/out/d｜e.avi"_s);
+        QVERIFY(m_platform->files.contains(u"/out/a：b？.avi"_s));
+        QVERIFY(m_platform->files.contains(u"/out/c.avi"_s));
+        QCOMPARE(started.at(2).at(2).toString(), u"/out/d｜e.avi"_s);
         const auto summary = finished.constFirst().at(0).value<BatchSummary>();
         QCOMPARE(summary.renamed.size(), 1); // the failed one wrote nothing to name
         QCOMPARE(summary.renamed.constFirst().inputPath, u"/in/a:b?.mp4"_s);

@@ -104,9 +104,10 @@ private slots:
         QTest::addColumn<int>("asked");
         QTest::addColumn<int>("atLeast");
         QTest::addColumn<int>("atMost");
-        QTest::newRow("512 at 640x480, 30 fps") << 0 << 30 << 512 << 2300 << 6000;
-        QTest::newRow("512 at 720x480, 30 fps") << 1 << 30 << 512 << 3300 << 7000;
-        QTest::newRow("8000 at 640x480, 30 fps") << 0 << 30 << 8000 << 8000 << 9000;
+        // At least what a noisy source writes, and what a fractal writes.
+        QTest::newRow("512 at 640x480, 30 fps") << 0 << 30 << 512 << 2810 << 4000;
+        QTest::newRow("512 at 720x480, 30 fps") << 1 << 30 << 512 << 2720 << 4000;
+        QTest::newRow("8000 at 640x480, 30 fps") << 0 << 30 << 8000 << 8430 << 11000;
         QTest::newRow("1 fps keeps at least what was asked") << 0 << 1 << 512 << 512 << 1000;
         QTest::newRow("between measured rates") << 0 << 20 << 3000 << 3000 << 5000;
     }
