@@ -52,11 +52,11 @@ std::optional<int> channelsOfAudioLine(QByteArrayView line)
     return std::nullopt;
 }
 
-// The margin over the encoder's expected bitrate (the mean of a clean and a noisy source): a
-// fractal, among the hardest pictures measured, writes about 2,800 kbps for 512 asked at
-// 640x480 and 30 fps where 2,300 is expected, and a hard picture overshoots a high bitrate by
-// about 5 %.
-constexpr double HardPictureMargin = 1.25;
+// Margins over the encoder's expected bitrate, which is the mean of a clean and a noisy source:
+// near its floor a fractal writes about 2,800 kbps at 640x480 and 30 fps where 2,300 is expected;
+// above the floor a hard picture overshoots the asked bitrate by about 5 %.
+constexpr double FloorMargin = 1.3;
+constexpr double AskedMargin = 1.1;
 
 // Bytes the AVI container adds: its headers and index, a chunk header and an index entry for each
 // frame and each sound packet (about 1024 samples).
@@ -125,7 +125,17 @@ std::optional<int> SizePredictor::channelsOfLayout(QByteArrayView layout)
 
 int SizePredictor::writtenVideoKbps(const EncodeSettings &settings)
 {
-    return int(std::ceil(EncoderCommand::expectedVideoKbps(settings) * HardPictureMargin));
+    EncodeSettings lowest = settings;
+    lowest.videoBitrate = ParameterRange::VideoBitrateMin;
+    double floor = EncoderCommand::expectedVideoKbps(lowest);
+    // Below 10 fps the expectation shrinks with the rate, but the rate control spends more on
+    // each frame: a noisy source writes about 850 kbps at 5 fps where 506 is expected.
+    if (settings.frameRate < 10) {
+        EncodeSettings ten = lowest;
+        ten.frameRate = 10;
+        floor = std::max(floor, EncoderCommand::expectedVideoKbps(ten) * (0.5 + 0.05 * settings.frameRate));
+    }
+    return int(std::ceil(std::max(settings.videoBitrate * AskedMargin, floor * FloorMargin)));
 }
 
 qint64 SizePredictor::predictedBytes(qint64 durationUs, int inputChannels) const
