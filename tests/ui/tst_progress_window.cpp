@@ -21,10 +21,12 @@ class FakeBatch : public BatchControl
 public:
     QString inputPath() const override { return input; }
     QString outputPath() const override { return output; }
+    QString writtenPath() const override { return written.isEmpty() ? output : written; }
     void cancel() override { ++cancels; }
 
     QString input;
     QString output;
+    QString written; ///< empty: the output itself
     int cancels = 0;
 };
 
@@ -185,6 +187,19 @@ private slots:
         ProgressWindow window(m_batch);
         window.pollSizes();
         QCOMPARE(child<QLabel>(window, u"Label2"_s)->text(), text);
+    }
+
+    // The output side is the file being written, not an older file under the output's name.
+    void sizeIsOfTheFileBeingWritten()
+    {
+        QTemporaryDir dir;
+        m_batch.input = sizedFile(dir, u"in.mp4"_s, 1000);
+        m_batch.output = sizedFile(dir, u"out.avi"_s, 9000);
+        m_batch.written = sizedFile(dir, u".out.partial"_s, 2000);
+        ProgressWindow window(m_batch);
+        window.pollSizes();
+        m_batch.written.clear();
+        QCOMPARE(child<QLabel>(window, u"Label2"_s)->text(), u"1KB -> 2KB"_s);
     }
 
     // Until the first tick the line shows the placeholder text, also when the window is shown again.
