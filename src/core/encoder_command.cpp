@@ -52,8 +52,7 @@ QString videoFilter(const EncodeSettings &settings)
     const QString size =
         settings.fit == PictureFit::Pad ? padScale(width, height, aspect) : u"%1:%2"_s.arg(width).arg(height);
     const QString inputMatrix = settings.inputMatrix.isEmpty() ? u"auto"_s : settings.inputMatrix;
-    chain += u"scale=%1:in_color_matrix=%2:out_color_matrix=bt601:out_range=full:"
-             "flags=bicubic+accurate_rnd+full_chroma_int"_s.arg(size, inputMatrix);
+    chain += u"scale=%1:in_color_matrix=%2:out_color_matrix=bt601:out_range=full"_s.arg(size, inputMatrix);
     // 4:2:0, the one chroma layout every hardware JPEG decoder takes.
     chain += u"format=yuvj420p"_s;
     if (settings.fit == PictureFit::Pad)
