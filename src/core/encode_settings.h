@@ -36,8 +36,8 @@ struct EncodeSettings
     SampleRate sampleRate = SampleRate::Hz48000;
     QString outputFolder; ///< the output-folder text, unchanged
     PictureFit fit = PictureFit::Stretch;
-    /// The colour matrix of the source's frames where they carry none, as the scale filter
-    /// names it; empty for the frames' own (see SourceStreams). Not a setting: a batch finds it.
+    /// The colour matrix of the source's frames where they carry none: empty for the frames'
+    /// own, or "bt709" (see SourceStreams). Not a setting: a batch finds it.
     QString inputMatrix;
 
     friend bool operator==(const EncodeSettings &, const EncodeSettings &) = default;

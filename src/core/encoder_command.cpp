@@ -51,9 +51,15 @@ QString videoFilter(const EncodeSettings &settings)
     // JPEG frames are decoded as BT.601 full range, whatever the source's matrix and range.
     const QString size =
         settings.fit == PictureFit::Pad ? padScale(width, height, aspect) : u"%1:%2"_s.arg(width).arg(height);
-    const QString inputMatrix = settings.inputMatrix.isEmpty() ? u"auto"_s : settings.inputMatrix;
-    chain += u"scale=%1:in_color_matrix=%2:out_color_matrix=bt601:out_range=full:"
-             "flags=bicubic+accurate_rnd+full_chroma_int"_s.arg(size, inputMatrix);
+    if (settings.inputMatrix == u"bt709"_s) {
+        // Frames without a tag, known to be BT.709: zimg converts the matrix directly, where the
+        // scaler goes through RGB at twice the cost. It refuses frames without a tag unless told.
+        chain += u"zscale=%1:f=bicubic:min=709:m=470bg:r=full"_s.arg(size);
+    } else {
+        const QString inputMatrix = settings.inputMatrix.isEmpty() ? u"auto"_s : settings.inputMatrix;
+        chain +=
+            u"scale=%1:in_color_matrix=%2:out_color_matrix=bt601:out_range=full"_s.arg(size, inputMatrix);
+    }
     // 4:2:0, the one chroma layout every hardware JPEG decoder takes.
     chain += u"format=yuvj420p"_s;
     if (settings.fit == PictureFit::Pad)

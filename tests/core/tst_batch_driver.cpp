@@ -157,7 +157,7 @@ private slots:
             settings.inputMatrix = matrix;
             QCOMPARE(again->arguments,
                      EncoderCommand::buildEncodeArguments(settings, u"/in/clip.mp4"_s, partial));
-            QVERIFY(again->arguments.join(u' ').contains(u"in_color_matrix=bt709:"_s));
+            QVERIFY(again->arguments.join(u' ').contains(u":min=709:"_s));
             // Its own listing says the same; it runs to the end.
             for (const QByteArray &line : listing)
                 again->say(line);

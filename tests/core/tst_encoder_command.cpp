@@ -204,31 +204,34 @@ void TestEncoderCommand::deviceOptions_data()
     QTest::addColumn<int>("frameSize");
     QTest::addColumn<int>("frameRate");
     QTest::addColumn<PictureFit>("fit");
+    QTest::addColumn<QString>("inputMatrix");
     QTest::addColumn<QString>("filter");
 
     QTest::newRow("4:3 stretched")
-        << 0 << 30 << PictureFit::Stretch
+        << 0 << 30 << PictureFit::Stretch << QString()
         << u"bwdif=mode=send_frame:deint=interlaced,fps=30,"
-           "scale=640:480:in_color_matrix=auto:out_color_matrix=bt601:out_range=full:"
-           "flags=bicubic+accurate_rnd+full_chroma_int,format=yuvj420p"_s;
+           "scale=640:480:in_color_matrix=auto:out_color_matrix=bt601:out_range=full,"
+           "format=yuvj420p"_s;
     QTest::newRow("16:9 stretched, 1 fps")
-        << 1 << 1 << PictureFit::Stretch
+        << 1 << 1 << PictureFit::Stretch << QString()
         << u"bwdif=mode=send_frame:deint=interlaced,fps=1,"
-           "scale=720:480:in_color_matrix=auto:out_color_matrix=bt601:out_range=full:"
-           "flags=bicubic+accurate_rnd+full_chroma_int,format=yuvj420p"_s;
+           "scale=720:480:in_color_matrix=auto:out_color_matrix=bt601:out_range=full,"
+           "format=yuvj420p"_s;
     QTest::newRow("4:3 with bars")
-        << 0 << 15 << PictureFit::Pad
+        << 0 << 15 << PictureFit::Pad << QString()
         << u"bwdif=mode=send_frame:deint=interlaced,fps=15,"
            "scale=w='2*trunc(min(640,640*dar/(4/3))/2+0.5)':h='2*trunc(min(480,480*(4/3)/dar)/2+0.5)':"
-           "in_color_matrix=auto:out_color_matrix=bt601:out_range=full:flags=bicubic+accurate_rnd+full_"
-           "chroma_int,"
+           "in_color_matrix=auto:out_color_matrix=bt601:out_range=full,"
            "format=yuvj420p,pad=640:480:(ow-iw)/2:(oh-ih)/2:black"_s;
+    QTest::newRow("4:3, frames known to be BT.709 without a tag")
+        << 0 << 30 << PictureFit::Stretch << u"bt709"_s
+        << u"bwdif=mode=send_frame:deint=interlaced,fps=30,"
+           "zscale=640:480:f=bicubic:min=709:m=470bg:r=full,format=yuvj420p"_s;
     QTest::newRow("16:9 with bars")
-        << 1 << 24 << PictureFit::Pad
+        << 1 << 24 << PictureFit::Pad << QString()
         << u"bwdif=mode=send_frame:deint=interlaced,fps=24,"
            "scale=w='2*trunc(min(720,720*dar/(16/9))/2+0.5)':h='2*trunc(min(480,480*(16/9)/dar)/2+0.5)':"
-           "in_color_matrix=auto:out_color_matrix=bt601:out_range=full:flags=bicubic+accurate_rnd+full_"
-           "chroma_int,"
+           "in_color_matrix=auto:out_color_matrix=bt601:out_range=full,"
            "format=yuvj420p,pad=720:480:(ow-iw)/2:(oh-ih)/2:black"_s;
 }
 
@@ -238,12 +241,14 @@ void TestEncoderCommand::deviceOptions()
     QFETCH(int, frameSize);
     QFETCH(int, frameRate);
     QFETCH(PictureFit, fit);
+    QFETCH(QString, inputMatrix);
     QFETCH(QString, filter);
 
     EncodeSettings settings;
     settings.frameSize = ChoicePosition::frameSizeAt(frameSize);
     settings.frameRate = frameRate;
     settings.fit = fit;
+    settings.inputMatrix = inputMatrix;
     QCOMPARE(EncoderCommand::deviceOptions(settings),
              (QStringList{u"-map"_s, u"0:V:0"_s, u"-map"_s, u"0:a:0?"_s, u"-vf"_s, filter, u"-fps_mode"_s,
                           u"cfr"_s, u"-af"_s, u"aformat=channel_layouts=mono|stereo"_s}));
