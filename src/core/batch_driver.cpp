@@ -410,8 +410,8 @@ void BatchDriver::readInputListing(ProcessRunner *runner, const QByteArray &line
     if (!matrix)
         return;
     job->listingRead = true;
-    // Only an untagged high-definition source differs; the encoder lists the input before it
-    // writes a frame.
+    // BT.709 and BT.2020 sources, and high-definition ones without a tag, run again through
+    // zimg; the encoder lists the input before it writes a frame.
     if (*matrix != job->inputMatrix && !job->cancelled && !job->stopped && runner->kill()) {
         job->inputMatrix = *matrix;
         job->restarting = true;

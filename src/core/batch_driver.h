@@ -28,9 +28,10 @@ class ProcessRunner;
 /// runs; a thumbnail run still going when its item's conversion ends is stopped and its file
 /// removed. Inputs that would share an output get numbered names (see planBatch()).
 ///
-/// A conversion run whose listing of the input shows high-definition frames without a colour
-/// matrix is started again at once with BT.709 for them (see SourceStreams); the encoder's
-/// filter cannot choose by the frame size itself.
+/// A conversion run whose listing of the input shows BT.709 or BT.2020 frames, or
+/// high-definition frames without a colour matrix, is started again at once with that matrix
+/// named (see SourceStreams): the filter cannot choose by the frame size itself, and with the
+/// matrix named the conversion costs half as much.
 ///
 /// Each run is handed the platform's processPath() of its files; the file checks, the view and
 /// the report use the paths themselves (the report in their readable form).

@@ -36,8 +36,8 @@ struct EncodeSettings
     SampleRate sampleRate = SampleRate::Hz48000;
     QString outputFolder; ///< the output-folder text, unchanged
     PictureFit fit = PictureFit::Stretch;
-    /// The colour matrix of the source's frames where they carry none: empty for the frames'
-    /// own, or "bt709" (see SourceStreams). Not a setting: a batch finds it.
+    /// The source's colour matrix as the batch has read it from the encoder's listing: empty
+    /// for the frames' own, "bt709" or "bt2020" (see SourceStreams). Not a setting.
     QString inputMatrix;
 
     friend bool operator==(const EncodeSettings &, const EncodeSettings &) = default;

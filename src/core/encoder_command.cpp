@@ -51,10 +51,11 @@ QString videoFilter(const EncodeSettings &settings)
     // JPEG frames are decoded as BT.601 full range, whatever the source's matrix and range.
     const QString size =
         settings.fit == PictureFit::Pad ? padScale(width, height, aspect) : u"%1:%2"_s.arg(width).arg(height);
-    if (settings.inputMatrix == u"bt709"_s) {
-        // Frames without a tag, known to be BT.709: zimg converts the matrix directly, where the
-        // scaler goes through RGB at twice the cost. It refuses frames without a tag unless told.
-        chain += u"zscale=%1:f=bicubic:min=709:m=470bg:r=full"_s.arg(size);
+    if (settings.inputMatrix == u"bt709"_s || settings.inputMatrix == u"bt2020"_s) {
+        // zimg converts the matrix directly, where the scaler goes through RGB at twice the
+        // cost; it refuses frames without a tag unless the matrix is named.
+        const QString matrix = settings.inputMatrix == u"bt709"_s ? u"709"_s : u"2020_ncl"_s;
+        chain += u"zscale=%1:f=bicubic:min=%2:m=470bg:r=full"_s.arg(size, matrix);
     } else {
         const QString inputMatrix = settings.inputMatrix.isEmpty() ? u"auto"_s : settings.inputMatrix;
         chain +=

@@ -48,7 +48,12 @@ std::optional<QString> inputMatrix(QByteArrayView line)
     if (!pixelFormat.startsWith(u"yuv"_s) && !pixelFormat.startsWith(u"nv"_s))
         return own;
     for (const QString &detail : match.captured(2).split(u", "_s)) {
-        if (isMatrixName(detail.section(u'/', 0, 0)))
+        const QString matrix = detail.section(u'/', 0, 0);
+        if (matrix == u"bt709"_s)
+            return QString::fromUtf16(HighDefinitionMatrix);
+        if (matrix == u"bt2020nc"_s)
+            return QString::fromUtf16(UltraHighDefinitionMatrix);
+        if (isMatrixName(matrix))
             return own;
     }
     // Players take untagged pictures larger than standard definition as BT.709.

@@ -90,8 +90,9 @@ private slots:
         QVERIFY(!m_driver->isRunning());
     }
 
-    // A run that lists high-definition frames without a colour matrix is started again at once
-    // with BT.709 for them; any other listing leaves the run alone.
+    // A run that lists BT.709 or BT.2020 frames, or high-definition frames without a colour
+    // matrix, is started again at once with the matrix named; any other listing leaves the run
+    // alone.
     void untaggedHighDefinitionRunsAgain_data()
     {
         QTest::addColumn<QByteArrayList>("listing");
@@ -107,7 +108,11 @@ private slots:
             << u"bt709"_s;
         QTest::newRow("tagged BT.709") << QByteArrayList{input, "  Stream #0:0: Video: h264 (High), "
                                                                 "yuv420p(tv, bt709, progressive), 1920x1080"}
-                                       << QString();
+                                       << u"bt709"_s;
+        QTest::newRow("tagged BT.2020, 4K")
+            << QByteArrayList{input, "  Stream #0:0: Video: hevc (Main 10), "
+                                     "yuv420p10le(tv, bt2020nc/bt2020/smpte2084), 3840x2160"}
+            << u"bt2020"_s;
         QTest::newRow("tagged BT.601 HD")
             << QByteArrayList{input,
                               "  Stream #0:0: Video: h264, yuv420p(tv, smpte170m/bt709/bt709), 1920x1080"}
@@ -157,7 +162,7 @@ private slots:
             settings.inputMatrix = matrix;
             QCOMPARE(again->arguments,
                      EncoderCommand::buildEncodeArguments(settings, u"/in/clip.mp4"_s, partial));
-            QVERIFY(again->arguments.join(u' ').contains(u":min=709:"_s));
+            QVERIFY(again->arguments.join(u' ').contains(u",zscale="_s));
             // Its own listing says the same; it runs to the end.
             for (const QByteArray &line : listing)
                 again->say(line);

@@ -223,10 +223,14 @@ void TestEncoderCommand::deviceOptions_data()
            "scale=w='2*trunc(min(640,640*dar/(4/3))/2+0.5)':h='2*trunc(min(480,480*(4/3)/dar)/2+0.5)':"
            "in_color_matrix=auto:out_color_matrix=bt601:out_range=full,"
            "format=yuvj420p,pad=640:480:(ow-iw)/2:(oh-ih)/2:black"_s;
-    QTest::newRow("4:3, frames known to be BT.709 without a tag")
+    QTest::newRow("4:3, BT.709 frames")
         << 0 << 30 << PictureFit::Stretch << u"bt709"_s
         << u"bwdif=mode=send_frame:deint=interlaced,fps=30,"
            "zscale=640:480:f=bicubic:min=709:m=470bg:r=full,format=yuvj420p"_s;
+    QTest::newRow("16:9, BT.2020 frames")
+        << 1 << 30 << PictureFit::Stretch << u"bt2020"_s
+        << u"bwdif=mode=send_frame:deint=interlaced,fps=30,"
+           "zscale=720:480:f=bicubic:min=2020_ncl:m=470bg:r=full,format=yuvj420p"_s;
     QTest::newRow("16:9 with bars")
         << 1 << 24 << PictureFit::Pad << QString()
         << u"bwdif=mode=send_frame:deint=interlaced,fps=24,"
