@@ -13,8 +13,8 @@
 #include "platform/encoder_lookup.h"
 #include "platform/native_files.h"
 #include "platform/qprocess_runner.h"
-#include "platform/volume_kinds.h"
 #include "platform/run_owner.h"
+#include "platform/volume_kinds.h"
 
 LocalBatchPlatform::LocalBatchPlatform(QString programDir)
     : m_programDir(std::move(programDir))
