@@ -22,6 +22,7 @@
 #include "platform/encoder_lookup.h"
 #include "platform/input_expansion.h"
 #include "platform/local_batch_platform.h"
+#include "platform/media_probe.h"
 #include "platform/native_files.h"
 #include "platform/signal_relay.h"
 #include "platform/system_folders.h"
@@ -45,6 +46,72 @@ void say(const QString &text)
 int defaultJobs()
 {
     return std::clamp(QThread::idealThreadCount(), 1, BatchCommandLine::MaxJobs);
+}
+
+// Inputs whose sizes a dry run predicts: each costs one run of the prober, so a list longer than
+// this (a whole archive of clips) is planned without them.
+constexpr qsizetype MaxPredictedInputs = 1000;
+
+// --dry-run: each output's predicted size, their total and the free space, on the error output
+// beside the command lines.
+void printPredictedSizes(const BatchOptions &options, const EncodeSettings &settings,
+                         const QList<BatchListing::Line> &lines, const QString &programDir,
+                         LocalBatchPlatform &platform)
+{
+    QList<const BatchItem *> items;
+    QStringList inputs;
+    for (const BatchListing::Line &line : lines) {
+        if (line.kind == BatchListing::Line::Kind::Run) {
+            items.append(&line.item);
+            inputs.append(platform.processPath(line.item.inputPath));
+        }
+    }
+    if (items.isEmpty())
+        return;
+    if (items.size() > MaxPredictedInputs) {
+        say(u"ファイルが %1 を超えるため、予測サイズは調べません"_s.arg(MaxPredictedInputs));
+        return;
+    }
+    const EncoderProgram prober = EncoderLookup::find(MediaProbe::programName(), programDir);
+    if (prober.path.isEmpty()) {
+        say(u"%1 が見つからないため、予測サイズは調べません"_s.arg(prober.name));
+        return;
+    }
+    const QList<EncoderHeader> headers =
+        MediaProbe::probeAll(prober.path, inputs, options.jobs.value_or(defaultJobs()));
+    const OutputVolume volume = platform.outputVolume(settings.outputFolder);
+    const SizePredictor predictor(settings);
+    QByteArray out;
+    qint64 total = 0;
+    int unknown = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString name = FileNames::readableFileName(
+            PathRules::fileName(items.at(i)->inputPath, PathRules::nativeStyle()));
+        const std::optional<qint64> duration = headers.at(i).durationUs();
+        if (!duration) {
+            ++unknown;
+            out += (u"予測サイズ 不明 (長さが分かりません): "_s + name + u'\n').toUtf8();
+            continue;
+        }
+        const qint64 bytes = predictor.predictedBytes(*duration, headers.at(i).audioChannels());
+        total += bytes;
+        QString line = u"予測サイズ 約 %1: %2"_s.arg(SizePredictor::formatBytes(bytes), name);
+        const QString limit = SizePredictor::refusal(bytes, volume, -1);
+        if (!limit.isEmpty())
+            line += u" (%1)"_s.arg(limit);
+        out += (line + u'\n').toUtf8();
+    }
+    const qint64 free = platform.freeBytes(settings.outputFolder);
+    QString summary = u"予測サイズの合計 約 %1"_s.arg(SizePredictor::formatBytes(total));
+    if (unknown > 0)
+        summary += u" (長さが分からない %1 ファイルを除く)"_s.arg(unknown);
+    if (free >= 0) {
+        summary += u"、保存先の空き %1"_s.arg(SizePredictor::formatBytes(free));
+        if (total > free)
+            summary += u"。保存先の空き容量が足りません"_s;
+    }
+    out += (summary + u'\n').toUtf8();
+    write(stderr, out);
 }
 
 BatchExit::Stop stopFor(int signalNumber)
@@ -87,7 +154,7 @@ QStringList withoutRepeats(const QStringList &inputs, LocalBatchPlatform &platfo
 
 // --dry-run and --commands: the plan printed, nothing converted.
 int listBatch(const BatchOptions &options, const EncodeSettings &settings, const QStringList &inputs,
-              LocalBatchPlatform &platform)
+              const QString &programDir, LocalBatchPlatform &platform)
 {
     const QString program = platform.findEncoder().program();
     const QList<BatchListing::Line> lines =
@@ -133,6 +200,8 @@ int listBatch(const BatchOptions &options, const EncodeSettings &settings, const
     }
     write(stdout, out);
     std::fflush(stdout);
+    if (options.dryRun)
+        printPredictedSizes(options, settings, lines, programDir, platform);
     return BatchExit::Success;
 }
 
@@ -222,8 +291,10 @@ int main(int argc, char *argv[])
             FileNames::readableFileName(options.inputs.join(u' '))));
         return BatchExit::Usage;
     }
+    platform.setRunPriority(options.normalPriority ? ProcessPriority::Level::Normal
+                                                   : ProcessPriority::Level::Low);
     const int code = options.dryRun || options.commands
-                         ? listBatch(options, setup.settings, inputs, platform)
+                         ? listBatch(options, setup.settings, inputs, layout.programDir(), platform)
                          : runBatch(options, setup.settings, inputs, layout, platform);
     return missing > 0 && code == BatchExit::Success ? BatchExit::Failure : code;
 }

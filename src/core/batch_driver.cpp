@@ -6,6 +6,7 @@
 #include "core/encoder_command.h"
 #include "core/file_names.h"
 #include "core/process_runner.h"
+#include "core/source_streams.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,8 +51,17 @@ struct BatchDriver::Job
     QString partialPath;  // the file the conversion writes; renamed to outputPath on success
     QPointer<ProcessRunner> encoder;
     QPointer<ProcessRunner> thumbnail;
+    EncoderHeader header;
+    qint64 predictedBytes = -1; // once the encoder has named the input's duration
+    QString refusal;            // why its output cannot fit
+    bool killedForSize = false;
     bool cancelled = false;
     bool stopped = false;
+    // The source's colour matrix where its frames do not say it, read from the run's listing of
+    // the input; a run started with the wrong one is started again.
+    QString inputMatrix = QString::fromUtf16(SourceStreams::OwnMatrix);
+    bool listingRead = false;
+    bool restarting = false;
 };
 
 template<typename Body> void BatchDriver::guarded(Body &&body) noexcept
@@ -146,7 +156,8 @@ bool BatchDriver::begin(const QStringList &inputs, const EncodeSettings &setting
             return;
         }
         removeLeftovers(m_settings.outputFolder);
-        m_items = planBatch(inputs, m_settings.outputFolder, PathRules::nativeStyle(), m_platform);
+        m_volume = m_platform.outputVolume(m_settings.outputFolder);
+        m_items = planBatch(inputs, m_settings.outputFolder, PathRules::nativeStyle(), m_platform, m_volume);
         m_encoder = m_platform.findEncoder();
         m_summary.encoder = m_encoder;
         if (m_thumbnails && m_batchJobLimit == 1)
@@ -370,15 +381,41 @@ void BatchDriver::startEncoder(Job &job)
     connect(runner, &ProcessRunner::failedToStart, this, [this, runner](const QString &message) {
         guarded([&] { encoderFailedToStart(runner, message); });
     });
-    connect(runner, &ProcessRunner::errorLine, this,
-            [this, index](const QByteArray &line) { emit itemErrorLine(index, line); });
+    connect(runner, &ProcessRunner::errorLine, this, [this, runner, index](const QByteArray &line) {
+        emit itemErrorLine(index, line);
+        guarded([&] { readInputListing(runner, line); });
+        guarded([&] { encoderErrorLine(runner, line); });
+    });
     if (m_readEncoderOutput) {
         connect(runner, &ProcessRunner::outputLine, this,
                 [this, index](const QByteArray &line) { emit itemOutputLine(index, line); });
     }
+    EncodeSettings settings = m_settings;
+    settings.inputMatrix = job.inputMatrix;
     runner->start(m_encoder.program(), m_extraArguments + EncoderCommand::buildEncodeArguments(
-                                                              m_settings, job.processInput,
+                                                              settings, job.processInput,
                                                               m_platform.processPath(job.partialPath)));
+}
+
+void BatchDriver::readInputListing(ProcessRunner *runner, const QByteArray &line)
+{
+    Job *job = jobOf(runner);
+    if (!job || job->encoder != runner || job->listingRead)
+        return;
+    if (SourceStreams::isEndOfInputListing(line)) {
+        job->listingRead = true;
+        return;
+    }
+    const std::optional<QString> matrix = SourceStreams::inputMatrix(line);
+    if (!matrix)
+        return;
+    job->listingRead = true;
+    // BT.709 and BT.2020 sources, and high-definition ones without a tag, run again through
+    // zimg; the encoder lists the input before it writes a frame.
+    if (*matrix != job->inputMatrix && !job->cancelled && !job->stopped && runner->kill()) {
+        job->inputMatrix = *matrix;
+        job->restarting = true;
+    }
 }
 
 void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool crashed)
@@ -387,12 +424,24 @@ void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool cras
     if (!job || job->encoder != runner)
         return;
     job->encoder = nullptr;
+    if (job->restarting && !job->cancelled && !job->stopped) {
+        // The new run overwrites the partial file and names its input again.
+        job->restarting = false;
+        job->header = {};
+        startEncoder(*job);
+        return;
+    }
     // The picture belongs to this item only.
     stopThumbnail(*job);
     if (job->cancelled) {
         discardPartial(*job);
         ++m_summary.cancelled;
         endJob(*job, ItemOutcome::Cancelled, {});
+    } else if (!job->refusal.isEmpty() && (job->killedForSize || crashed || exitCode != 0)) {
+        discardPartial(*job);
+        const QString reason = job->refusal;
+        record(m_summary.failures, job->index, reason);
+        endJob(*job, ItemOutcome::Failed, reason);
     } else if (job->stopped) {
         discardPartial(*job);
         endJob(*job, ItemOutcome::Stopped, {});
@@ -418,8 +467,47 @@ void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool cras
             m_partialPath = job->outputPath;
         job->partialPath.clear();
         ++m_summary.converted;
+        if (m_items.at(job->index).renamedForVolume)
+            record(m_summary.renamed, job->index,
+                   PathRules::fileName(job->outputPath, PathRules::nativeStyle()));
         endJob(*job, ItemOutcome::Converted, {});
     }
+}
+
+void BatchDriver::encoderErrorLine(ProcessRunner *runner, const QByteArray &line)
+{
+    Job *job = jobOf(runner);
+    if (job && job->encoder == runner && !job->cancelled && !job->stopped && !job->restarting &&
+        job->header.addLine(line))
+        refuseIfTooLarge(*job);
+}
+
+void BatchDriver::refuseIfTooLarge(Job &job)
+{
+    // Known before the first frame is written: an output that cannot fit is stopped now, not
+    // when the disk or the file system's limit refuses it minutes later.
+    const std::optional<qint64> duration = job.header.durationUs();
+    if (!duration)
+        return;
+    job.predictedBytes = SizePredictor(m_settings).predictedBytes(*duration, job.header.audioChannels());
+    qint64 free = m_platform.freeBytes(m_settings.outputFolder);
+    if (free >= 0) {
+        // What the other runs will still write is taken already; what this one wrote is its own.
+        for (const auto &other : m_jobs) {
+            const qint64 written = other->partialPath.isEmpty()
+                                       ? 0
+                                       : std::max<qint64>(0, m_platform.fileStamp(other->partialPath).size);
+            if (other.get() == &job)
+                free += written;
+            else if (other->predictedBytes > 0 && other->refusal.isEmpty())
+                free -= std::max<qint64>(0, other->predictedBytes - written);
+        }
+        free = std::max<qint64>(0, free);
+    }
+    job.refusal = SizePredictor::refusal(job.predictedBytes, m_volume, free);
+    // A run that has already ended keeps its own result, unless it failed.
+    if (!job.refusal.isEmpty() && job.encoder)
+        job.killedForSize = job.encoder->kill();
 }
 
 void BatchDriver::encoderFailedToStart(ProcessRunner *runner, const QString &message)

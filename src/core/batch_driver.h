@@ -13,6 +13,7 @@
 #include "core/batch_summary.h"
 #include "core/encode_settings.h"
 #include "core/progress_view.h"
+#include "core/size_prediction.h"
 
 class ProcessRunner;
 
@@ -26,6 +27,11 @@ class ProcessRunner;
 /// conversion run. The picture is shown when the thumbnail run has written it, while its item
 /// runs; a thumbnail run still going when its item's conversion ends is stopped and its file
 /// removed. Inputs that would share an output get numbered names (see planBatch()).
+///
+/// A conversion run whose listing of the input shows BT.709 or BT.2020 frames, or
+/// high-definition frames without a colour matrix, is started again at once with that matrix
+/// named (see SourceStreams): the filter cannot choose by the frame size itself, and with the
+/// matrix named the conversion costs half as much.
 ///
 /// Each run is handed the platform's processPath() of its files; the file checks, the view and
 /// the report use the paths themselves (the report in their readable form).
@@ -139,6 +145,9 @@ private:
     void thumbnailFinished(ProcessRunner *runner, int exitCode, bool crashed);
     void encoderFinished(ProcessRunner *runner, int exitCode, bool crashed);
     void encoderFailedToStart(ProcessRunner *runner, const QString &message);
+    void encoderErrorLine(ProcessRunner *runner, const QByteArray &line);
+    void refuseIfTooLarge(Job &job);
+    void readInputListing(ProcessRunner *runner, const QByteArray &line);
     void endJob(Job &job, ItemOutcome outcome, const QString &reason);
     void stopThumbnail(Job &job);
     void removeLeftovers(const QString &folder);
@@ -169,6 +178,7 @@ private:
     ProgressView *m_view = nullptr;
     std::unique_ptr<ProgressView> m_silentView;
     EncodeSettings m_settings;
+    OutputVolume m_volume;
     EncoderProgram m_encoder;
     QString m_thumbnailPath; // empty when this batch makes no pictures
     int m_batchJobLimit = 1;

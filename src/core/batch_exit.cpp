@@ -36,6 +36,8 @@ QString countsLine(const BatchSummary &summary)
         line += u"、失敗 %1"_s.arg(summary.failures.size());
     if (summary.cancelled > 0)
         line += u"、取り消し %1"_s.arg(summary.cancelled);
+    if (!summary.renamed.isEmpty())
+        line += u"、名前を変更 %1"_s.arg(summary.renamed.size());
     const int accounted = summary.converted + int(summary.skippedExisting.size()) +
                           int(summary.skippedForSafety.size()) + int(summary.skippedNotFiles.size()) +
                           int(summary.failures.size()) + summary.cancelled;

@@ -15,8 +15,8 @@ QList<Line> plan(const QStringList &inputs, const EncodeSettings &settings, bool
                  BatchPlatform &platform)
 {
     QList<Line> lines;
-    const QList<BatchItem> items =
-        planBatch(inputs, settings.outputFolder, PathRules::nativeStyle(), platform);
+    const QList<BatchItem> items = planBatch(inputs, settings.outputFolder, PathRules::nativeStyle(),
+                                             platform, platform.outputVolume(settings.outputFolder));
     lines.reserve(items.size());
     for (const BatchItem &item : items) {
         Line line{item};

@@ -19,8 +19,10 @@ enum class Option
     AudioBitrate,
     SampleRate,
     FrameSize,
+    Fit,
     Output,
     Jobs,
+    Priority,
     SkipExisting,
     DryRun,
     Commands,
@@ -44,8 +46,10 @@ const OptionDefinition Options[] = {
     {u"--audio-bitrate", nullptr, Option::AudioBitrate, true},
     {u"--sample-rate", nullptr, Option::SampleRate, true},
     {u"--size", nullptr, Option::FrameSize, true},
+    {u"--fit", nullptr, Option::Fit, true},
     {u"--output", u"-o", Option::Output, true},
     {u"--jobs", u"-j", Option::Jobs, true},
+    {u"--priority", nullptr, Option::Priority, true},
     {u"--skip-existing", nullptr, Option::SkipExisting, false},
     {u"--dry-run", nullptr, Option::DryRun, false},
     {u"--commands", nullptr, Option::Commands, false},
@@ -126,6 +130,8 @@ public:
             return choice(name, value, {u"48000"_s, u"24000"_s}, options.sampleRate);
         case Option::FrameSize:
             return choice(name, value, {u"640x480"_s, u"720x480"_s}, options.frameSize);
+        case Option::Fit:
+            return choice(name, value, {u"stretch"_s, u"pad"_s}, options.fit);
         case Option::Output:
             if (value.isEmpty())
                 return refuse(u"%1 には保存先のフォルダを指定してください"_s.arg(name));
@@ -133,6 +139,13 @@ public:
             return true;
         case Option::Jobs:
             return number(name, value, 1, BatchCommandLine::MaxJobs, options.jobs);
+        case Option::Priority: {
+            std::optional<int> level;
+            if (!choice(name, value, {u"low"_s, u"normal"_s}, level))
+                return false;
+            options.normalPriority = level == 1;
+            return true;
+        }
         case Option::SkipExisting:
             options.skipExisting = true;
             return true;
@@ -266,10 +279,15 @@ Tevaro.ini には書き込みません。
   --audio-bitrate N      音声ビットレート kbps (64〜320)
   --sample-rate R        サンプルレート 48000 または 24000
   --size WxH             フレームサイズ 640x480 (4:3) または 720x480 (16:9)
+  --fit stretch|pad      stretch: 映像をフレーム全体に合わせる (既定)
+                         pad: 縦横比を保ち、余白を黒い帯にする
   -o, --output DIR       保存先フォルダ
   -j, --jobs N           同時に変換するファイルの数 (既定: %1、CPU のコア数)
+  --priority low|normal  エンコーダーの優先度。low (既定) は nice 10 と低いディスク優先度で、
+                         変換中もほかのプログラムが快適に動きます。normal はこのプログラムと同じ
   --skip-existing        出力がすでにあるファイルは変換せず、スキップとして一覧に出す
-  --dry-run              変換せず、各ファイルのコマンドラインを表示する
+  --dry-run              変換せず、各ファイルのコマンドラインを表示する。予測サイズと
+                         その合計、保存先の空き容量はエラー出力に表示する (ffprobe で長さを調べる)
   --commands             変換せず、シェル用に引用した 1 行 1 コマンドを表示する
                          (xargs -P や GNU parallel に渡せます)
   -q, --quiet            進行状況を表示しない

@@ -15,7 +15,9 @@ struct BatchOptions
     std::optional<int> sampleRate; ///< 0 = 48000 Hz, 1 = 24000 Hz
     std::optional<int> frameSize;  ///< 0 = 640x480, 1 = 720x480
     std::optional<QString> outputFolder;
+    std::optional<int> fit; ///< 0 = stretch, 1 = pad (PictureFit)
     std::optional<int> jobs;
+    bool normalPriority = false; ///< the encoder runs at the program's own priority, not lower
     bool skipExisting = false;
     bool dryRun = false;
     bool commands = false;

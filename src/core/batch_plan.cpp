@@ -98,6 +98,13 @@ private:
     bool m_outputsMayExist;
 };
 
+// The characters a FAT or exFAT name cannot hold, beside control characters and '/'.
+bool isRefusedByWindows(char16_t c)
+{
+    return c == u':' || c == u'?' || c == u'*' || c == u'"' || c == u'<' || c == u'>' || c == u'|' ||
+           c == u'\\';
+}
+
 QString numbered(const QString &aviPath, int number)
 {
     // buildOutputPath() always ends the name in ".avi".
@@ -106,10 +113,38 @@ QString numbered(const QString &aviPath, int number)
 
 } // namespace
 
+QString windowsSafeFileName(const QString &name)
+{
+    QString safe = name;
+    for (QChar &c : safe) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x20)
+            c = QChar(char16_t(0x2400 + unit));
+        else if (unit == 0x7F)
+            c = QChar(char16_t(0x2421));
+        else if (isRefusedByWindows(unit))
+            c = QChar(char16_t(unit - 0x20 + 0xFF00)); // the full-width form
+    }
+    for (qsizetype i = safe.size() - 1; i >= 0; --i) {
+        if (safe.at(i) == u'.')
+            safe[i] = QChar(char16_t(0xFF0E));
+        else if (safe.at(i) == u' ')
+            safe[i] = QChar(char16_t(0x3000));
+        else
+            break;
+    }
+    return safe;
+}
+
 QList<BatchItem> planBatch(const QStringList &inputs, const QString &outputFolder, PathStyle style,
-                           BatchPlatform &platform)
+                           BatchPlatform &platform, const OutputVolume &volume)
 {
     const PathIdentity identity(style, platform, outputFolder);
+    // Such a file system stores "Clip.avi" and "clip.avi" as one file.
+    const bool windowsNames = volume.hasWindowsNames();
+    const auto outputKey = [&](const QString &output) {
+        return windowsNames ? identity.textKey(output).toCaseFolded() : identity.textKey(output);
+    };
     QSet<QString> inputTextKeys;
     QSet<QString> repeatedInputs;
     QSet<QString> inputFileKeys;
@@ -142,25 +177,34 @@ QList<BatchItem> planBatch(const QStringList &inputs, const QString &outputFolde
     QList<BatchItem> items;
     items.reserve(inputs.size());
     for (const QString &input : inputs) {
-        const QString base = EncoderCommand::buildOutputPath(outputFolder, input, style);
+        QString base = EncoderCommand::buildOutputPath(outputFolder, input, style);
+        bool renamed = false;
+        if (windowsNames) {
+            const QString name = PathRules::fileName(base, style);
+            const QString safe = windowsSafeFileName(name);
+            if (safe != name) {
+                base = PathRules::join(outputFolder, safe, style);
+                renamed = true;
+            }
+        }
         if (identity.sameAsOutput(base, input)) {
-            items.append({input, base, true});
+            items.append({input, base, true, renamed});
             continue;
         }
         // The same input listed twice writes one output.
         const QString inputKey = identity.textKey(input);
         if (const auto planned = outputOfInput.constFind(inputKey); planned != outputOfInput.constEnd()) {
-            items.append({input, *planned, false});
+            items.append({input, *planned, false, renamed});
             continue;
         }
         // A name once taken stays taken, so the search for a free number goes on where the last
         // one for this name stopped: many inputs of one name cost no more than one each.
-        const QString baseKey = identity.textKey(base);
+        const QString baseKey = outputKey(base);
         int number = firstUntriedNumber.value(baseKey, 1);
         QString candidate;
         for (;; ++number) {
             candidate = number == 1 ? base : numbered(base, number);
-            const QString key = identity.textKey(candidate);
+            const QString key = outputKey(candidate);
             if (!takenOutputs.contains(key) && !isInput(candidate)) {
                 takenOutputs.insert(key);
                 break;
@@ -169,7 +213,7 @@ QList<BatchItem> planBatch(const QStringList &inputs, const QString &outputFolde
         firstUntriedNumber.insert(baseKey, number + 1);
         if (repeatedInputs.contains(inputKey))
             outputOfInput.insert(inputKey, candidate);
-        items.append({input, candidate, false});
+        items.append({input, candidate, false, renamed});
     }
     return items;
 }

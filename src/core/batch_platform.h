@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "core/output_volume.h"
 #include "core/owned_names.h"
 
 class ProcessRunner;
@@ -61,6 +62,18 @@ public:
     {
         Q_UNUSED(folder);
         return QString();
+    }
+    /// What the file system under an existing folder allows. The default: an ordinary one.
+    virtual OutputVolume outputVolume(const QString &folder)
+    {
+        Q_UNUSED(folder);
+        return {};
+    }
+    /// Bytes that can still be written to the disk holding path; -1 when not known.
+    virtual qint64 freeBytes(const QString &path)
+    {
+        Q_UNUSED(path);
+        return -1;
     }
     /// True only for an existing file, not for a folder.
     virtual bool isFile(const QString &path) = 0;

@@ -49,6 +49,8 @@ BatchSetup resolve(const BatchOptions &options, const QStringList &presetLines, 
         controls.setSampleRate(ChoicePosition::sampleRateAt(*options.sampleRate));
     if (options.frameSize)
         controls.setFrameSize(ChoicePosition::frameSizeAt(*options.frameSize));
+    if (options.fit)
+        controls.setPictureFit(*options.fit == 1 ? PictureFit::Pad : PictureFit::Stretch);
     if (options.outputFolder)
         controls.setOutputFolder(*options.outputFolder);
     // A restore that stopped at the preset never reached the folder.

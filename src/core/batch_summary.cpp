@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "core/encoder_command.h"
 #include "core/file_names.h"
 #include "core/path_rules.h"
 
@@ -82,6 +83,8 @@ bool isProgressLine(const QString &line)
 
 QString failureReason(const QString &errorTail, int exitCode, bool crashed, const QString &signalName)
 {
+    if (!crashed && errorTail.contains(QStringView(EncoderCommand::MissingPictureError)))
+        return missingPictureReason();
     const QString line = lastErrorLine(errorTail);
     if (!crashed)
         return line.isEmpty() ? u"エンコーダーが終了コード %1 で終了しました"_s.arg(exitCode) : line;
@@ -148,6 +151,14 @@ QString endMessage(const BatchSummary &summary)
         sections.append(u"次のファイルは出力先が既にあるため、変換しませんでした。\n"_s +
                         names(summary.skippedExisting));
     }
+    if (!summary.renamed.isEmpty()) {
+        QStringList lines;
+        for (const BatchSummary::Entry &entry : summary.renamed)
+            lines.append(readableName(entry.inputPath) + u" -> "_s + entry.reason);
+        sections.append(
+            u"保存先のファイルシステムでは使えない文字があるため、次の出力は文字を置き換えた名前にしました。\n"_s +
+            lines.join(u'\n'));
+    }
     if (!summary.failures.isEmpty()) {
         QStringList lines;
         for (const BatchSummary::Entry &failure : summary.failures)
@@ -155,6 +166,11 @@ QString endMessage(const BatchSummary &summary)
         sections.append(u"次のファイルは変換できませんでした。\n"_s + lines.join(u'\n'));
     }
     return sections.join(u"\n\n"_s);
+}
+
+QString missingPictureReason()
+{
+    return u"映像がありません (音声だけのファイルか、カバー画像しかないファイルです)"_s;
 }
 
 QString abortMessage()

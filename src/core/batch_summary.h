@@ -36,6 +36,9 @@ struct BatchSummary
     QList<Entry> skippedForSafety;
     QList<Entry> skippedNotFiles; ///< with the kind of entry as reason
     QList<Entry> failures;
+    /// Converted outputs whose names hold stand-ins for characters the output folder's file
+    /// system refuses; reason is the output's file name.
+    QList<Entry> renamed;
     /// The system's message when the encoder could not be started; the batch then started no
     /// further item. Empty when every run started.
     QString startFailure;
@@ -64,10 +67,14 @@ struct BatchSummary
 /// Texts about how runs and batches ended, in the window's words.
 namespace BatchReport {
 
-/// Why a run of the encoder failed: the crash or signal named (when crashed), and the last line of
-/// errorTail that is an error rather than a progress or information line. signalName is the
-/// signal's name ("SIGSEGV"), empty when not known.
+/// Why a run of the encoder failed: missingPictureReason() for an input without a picture;
+/// otherwise the crash or signal named (when crashed), and the last line of errorTail that is an
+/// error rather than a progress or information line. signalName is the signal's name
+/// ("SIGSEGV"), empty when not known.
 QString failureReason(const QString &errorTail, int exitCode, bool crashed, const QString &signalName);
+
+/// The reason given for an input that has no picture to convert (audio only, or a cover image).
+QString missingPictureReason();
 
 /// True for the encoder's running statistics ("frame= 64 fps= 24 ... size= 1024kB time=..."),
 /// which never say why a run ended.

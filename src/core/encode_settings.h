@@ -18,6 +18,13 @@ enum class SampleRate
     Hz24000,
 };
 
+/// How the picture takes the output frame.
+enum class PictureFit
+{
+    Stretch, ///< the whole frame, whatever the source's shape
+    Pad,     ///< the source's shape kept, black bars around it
+};
+
 /// The conversion parameters, read from the main window's controls when a batch item starts.
 struct EncodeSettings
 {
@@ -28,6 +35,10 @@ struct EncodeSettings
     int audioBitrate = 128;  ///< kbps, 64..320
     SampleRate sampleRate = SampleRate::Hz48000;
     QString outputFolder; ///< the output-folder text, unchanged
+    PictureFit fit = PictureFit::Stretch;
+    /// The source's colour matrix as the batch has read it from the encoder's listing: empty
+    /// for the frames' own, "bt709" or "bt2020" (see SourceStreams). Not a setting.
+    QString inputMatrix;
 
     friend bool operator==(const EncodeSettings &, const EncodeSettings &) = default;
 };

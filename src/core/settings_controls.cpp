@@ -10,5 +10,6 @@ EncodeSettings SettingsControls::encodeSettings() const
     settings.audioBitrate = audioBitrate();
     settings.sampleRate = sampleRate();
     settings.outputFolder = outputFolder();
+    settings.fit = pictureFit();
     return settings;
 }

@@ -49,6 +49,14 @@ public:
     /// Setting a different text runs the edit's normalisation (trailing separators removed).
     virtual void setOutputFolder(const QString &folder) = 0;
 
+    /// How the picture takes the frame. Kept only in the settings file, where the user sets
+    /// it; the window has no control for it.
+    PictureFit pictureFit() const { return m_pictureFit; }
+    void setPictureFit(PictureFit fit) { m_pictureFit = fit; }
+
     /// The conversion parameters as set now; the codec is the selected codec's name.
     EncodeSettings encodeSettings() const;
+
+private:
+    PictureFit m_pictureFit = PictureFit::Stretch;
 };

@@ -47,6 +47,18 @@ constexpr auto PresetKey = std::begin(IntegerKeys) + 2;
 constexpr QStringView FolderSection = u"SET2";
 constexpr QStringView FolderKey = u"C11";
 
+// Set by hand, never written: "pad" (or 1) gives black bars, "stretch" (or 0) the whole frame.
+constexpr QStringView FitKey = u"FIT";
+
+void restoreFit(const IniFile &ini, SettingsControls &controls)
+{
+    const QString value = ini.readString(FolderSection, FitKey, QString()).toLower();
+    if (value == u"pad" || value == u"1")
+        controls.setPictureFit(PictureFit::Pad);
+    else if (value == u"stretch" || value == u"0")
+        controls.setPictureFit(PictureFit::Stretch);
+}
+
 } // namespace
 
 void restoreSettings(const QString &iniPath, SettingsControls &controls, const QString &programDir)
@@ -60,6 +72,7 @@ void restoreSettings(const QString &iniPath, SettingsControls &controls, const Q
     controls.setOutputFolder(ini.readString(FolderSection, FolderKey, controls.outputFolder()));
     if (controls.outputFolder().isEmpty())
         controls.setOutputFolder(programDir);
+    restoreFit(ini, controls);
 }
 
 void saveSettings(const QString &iniPath, const SettingsControls &controls)

@@ -11,9 +11,10 @@ namespace SettingsFile {
 inline constexpr char16_t FileName[] = u"Tevaro.ini";
 
 /// Reads the file at iniPath into the controls: the position, the preset (applied at once),
-/// then each saved parameter over the preset's value, then the folder. Throws TevaroError when
-/// the preset cannot be applied (the restore stops there). An empty output folder afterwards
-/// becomes programDir.
+/// then each saved parameter over the preset's value, then the folder, then the picture's fit
+/// ("FIT" of "SET2": pad or stretch, a key the user sets by hand and no save writes). Throws
+/// TevaroError when the preset cannot be applied (the restore stops there). An empty output
+/// folder afterwards becomes programDir.
 void restoreSettings(const QString &iniPath, SettingsControls &controls, const QString &programDir);
 
 /// Writes all nine keys, keeping everything else in the file; a missing folder is made first. The file is

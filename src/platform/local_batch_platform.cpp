@@ -14,6 +14,7 @@
 #include "platform/native_files.h"
 #include "platform/qprocess_runner.h"
 #include "platform/run_owner.h"
+#include "platform/volume_kinds.h"
 
 LocalBatchPlatform::LocalBatchPlatform(QString programDir)
     : m_programDir(std::move(programDir))
@@ -21,7 +22,19 @@ LocalBatchPlatform::LocalBatchPlatform(QString programDir)
 
 ProcessRunner *LocalBatchPlatform::createRunner(QObject *parent)
 {
-    return new QProcessRunner(parent);
+    auto *runner = new QProcessRunner(parent);
+    runner->setLowPriority(m_priority == ProcessPriority::Level::Low);
+    return runner;
+}
+
+OutputVolume LocalBatchPlatform::outputVolume(const QString &folder)
+{
+    return VolumeKinds::of(folder);
+}
+
+qint64 LocalBatchPlatform::freeBytes(const QString &path)
+{
+    return VolumeKinds::freeBytes(path);
 }
 
 EncoderProgram LocalBatchPlatform::findEncoder()

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+#include "platform/process_priority.h"
+
 namespace {
 
 // Hands every complete line of pending (ended by "\n" or "\r") to report and keeps the rest.
@@ -46,14 +48,17 @@ QProcessRunner::QProcessRunner(QObject *parent)
 #endif
 #ifdef Q_OS_LINUX
     // The run dies with this program, however it ends (a crash or SIGKILL included): an encoder
-    // left behind would go on writing a file that nobody renames or removes. Runs in the child
-    // between fork and exec, where only async-signal-safe calls are allowed.
+    // left behind would go on writing a file that nobody renames or removes. The run's priority
+    // is lowered there too. Runs in the child between fork and exec, where only async-signal-safe
+    // calls are allowed.
     const pid_t self = ::getpid();
-    m_process.setChildProcessModifier([self] {
+    m_process.setChildProcessModifier([self, this] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         // The parent may have died before the request took hold.
         if (::getppid() != self)
             ::_exit(127);
+        if (m_lowPriority)
+            ProcessPriority::lowerCurrentProcess();
     });
 #endif
     connect(&m_process, &QProcess::started, this, &ProcessRunner::started);
@@ -78,6 +83,13 @@ void QProcessRunner::start(const QString &program, const QStringList &arguments)
 {
     if (!readsOutput())
         m_process.setStandardOutputFile(QProcess::nullDevice());
+#ifdef Q_OS_WIN
+    if (m_lowPriority) {
+        m_process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
+            arguments->flags |= CREATE_NO_WINDOW | BELOW_NORMAL_PRIORITY_CLASS;
+        });
+    }
+#endif
     m_process.start(program, arguments, QIODevice::ReadOnly);
 }
 

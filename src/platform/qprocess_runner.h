@@ -25,6 +25,8 @@ public:
     bool isRunning() const override;
     QString errorTail() const override;
     QString signalName() const override;
+    /// Before start(): run the program at ProcessPriority::Level::Low (the default: as this program).
+    void setLowPriority(bool low) { m_lowPriority = low; }
 
 private:
     void readErrorOutput();
@@ -36,4 +38,5 @@ private:
     QByteArray m_errorLine;  // an error line not yet ended
     QByteArray m_outputLine; // an output line not yet ended
     int m_signal = 0;
+    bool m_lowPriority = false;
 };

@@ -1,5 +1,7 @@
+#include <cerrno>
 #include <csignal>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "platform/encoder_lookup.h"
 #include "platform/input_expansion.h"
 #include "platform/local_batch_platform.h"
+#include "support/card_volume.h"
 #include "support/odd_names.h"
 #include "support/small_disk.h"
 
@@ -49,11 +52,15 @@ private slots:
     void hostileNamesConvert();
     void oddNamesConvert();
     void oddNameThatCannotConvertIsNamed();
+    void inputWithoutPictureFails();
     void neverWritesTheSettingsFile();
     void settingsFileThatIsAFifoIsNotRead_data();
     void settingsFileThatIsAFifoIsNotRead();
     void hostileOutputFolders_data();
     void hostileOutputFolders();
+    void cardNamesAndSizes();
+    void encoderPriority_data();
+    void encoderPriority();
     void killsLeaveNothingUnderTheName_data();
     void killsLeaveNothingUnderTheName();
     void linkPlantedAtAnOutputName();
@@ -817,6 +824,30 @@ void TestTevaroBatch::oddNameThatCannotConvertIsNamed()
     QCOMPARE(readExact(input), "not a video"_ba);
 }
 
+// A file of sound only is no conversion: it is named with its reason, counts as failed in the
+// summary and the exit code, and leaves nothing in the folder.
+void TestTevaroBatch::inputWithoutPictureFails()
+{
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg is missing");
+    Program program(false);
+    QTemporaryDir media;
+    const QString song = media.filePath(u"in/song.wav"_s);
+    const QString clip = media.filePath(u"in/clip.mp4"_s);
+    QDir().mkpath(media.filePath(u"in"_s));
+    QProcess make;
+    make.start(m_ffmpeg, {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                          u"sine=duration=0.5"_s, song});
+    QVERIFY(make.waitForFinished(60000) && make.exitCode() == 0);
+    QVERIFY(makeClip(m_ffmpeg, clip));
+    const QString out = media.filePath(u"out"_s);
+    const Result result = program.run({u"-q"_s, u"-o"_s, out, song, clip});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(u"失敗 1"_s) && result.err.contains(u"\nsong.wav: 映像がありません"_s),
+             qPrintable(result.err));
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{u"clip.avi"_s});
+}
+
 void TestTevaroBatch::neverWritesTheSettingsFile()
 {
     Program program(true);
@@ -868,7 +899,8 @@ void TestTevaroBatch::hostileOutputFolders_data()
     QTest::newRow("read-only, folder to make")
         << u"read-only/out"_s
         << QStringList{u"保存先フォルダ"_s, u"(Read-only file system)"_s, u"未変換 2"_s};
-    QTest::newRow("full") << u"full"_s << QStringList{u"失敗 2"_s, u"No space left on device"_s};
+    // Too small for the clip's predicted size: refused before the encoder writes.
+    QTest::newRow("full") << u"full"_s << QStringList{u"失敗 2"_s, u"保存先の空き容量が足りません"_s};
     QTest::newRow("under a file") << u"file/out"_s
                                   << QStringList{u"保存先フォルダ"_s, u"(Not a directory)"_s, u"未変換 2"_s};
     QTest::newRow("path over 4096 bytes")
@@ -921,6 +953,81 @@ void TestTevaroBatch::hostileOutputFolders()
     QCOMPARE(QDir(media.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              place == u"file/out"_s ? (QStringList{u"a.mp4"_s, u"b.mp4"_s, u"file"_s})
                                     : (QStringList{u"a.mp4"_s, u"b.mp4"_s}));
+}
+
+// An exFAT card as the output folder: every character it refuses is replaced in the names, names
+// that meet once replaced or differ only in case are numbered, the summary lists them, and the
+// dry run shows the same names with the predicted sizes against the card's free space.
+void TestTevaroBatch::cardNamesAndSizes()
+{
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg is missing");
+    const CardVolume card(CardVolume::Kind::ExFat);
+    if (!card.isMounted())
+        QSKIP(qPrintable(u"no exFAT folder: "_s + card.whyNotMounted()));
+
+    Program program(false);
+    QTemporaryDir media;
+    const QStringList names{u"a:b?c*d\"e<f>g|h\\i.mp4"_s, u"tab\there.mp4"_s, u"x:y.mp4"_s, u"X：Y.mp4"_s,
+                            u"plain.mp4"_s};
+    QStringList inputs;
+    for (const QString &name : names) {
+        inputs.append(media.filePath(name));
+        QVERIFY(makeClip(m_ffmpeg, inputs.last()));
+    }
+    const QString out = card.path() + u"/videos"_s;
+
+    const Result dry = program.run(QStringList{u"--dry-run"_s, u"-o"_s, out} + inputs);
+    QCOMPARE(dry.exitCode, 0);
+    QVERIFY2(dry.out.contains(u"/videos/a：b？c＊d＂e＜f＞g｜h＼i.avi\""_s.toUtf8()), dry.out.constData());
+    QCOMPARE(dry.err.count(u"予測サイズ 約"_s), names.size());
+    QVERIFY2(dry.err.contains(u"予測サイズの合計 約"_s) && dry.err.contains(u"保存先の空き"_s),
+             qPrintable(dry.err));
+
+    const Result result = program.run(QStringList{u"-o"_s, out} + inputs);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(aviFiles(out), (QStringList{u"X：Y (2).avi"_s, u"a：b？c＊d＂e＜f＞g｜h＼i.avi"_s,
+                                         u"plain.avi"_s, u"tab␉here.avi"_s, u"x：y.avi"_s}));
+    QVERIFY2(result.err.contains(u"名前を変更 3"_s), qPrintable(result.err));
+    for (const QString &line : {u"a:b?c*d\"e<f>g|h\\i.mp4 -> a：b？c＊d＂e＜f＞g｜h＼i.avi"_s,
+                                u"tab\there.mp4 -> tab␉here.avi"_s, u"x:y.mp4 -> x：y.avi"_s})
+        QVERIFY2(result.err.contains(line), qPrintable(result.err));
+}
+
+void TestTevaroBatch::encoderPriority_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("low");
+    QTest::newRow("default") << QStringList{} << true;
+    QTest::newRow("--priority low") << QStringList{u"--priority"_s, u"low"_s} << true;
+    QTest::newRow("--priority normal") << QStringList{u"--priority=normal"_s} << false;
+}
+
+// The nice value of the running encoder, read from /proc.
+void TestTevaroBatch::encoderPriority()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, low);
+    Program program(true);
+    QTemporaryDir media;
+    const QString pidFile = media.filePath(u"pid"_s);
+    const QString go = media.filePath(u"go"_s);
+    writeFile(media.filePath(u"a.mp4"_s),
+              "encode pid " + pidFile.toUtf8() + "\nencode await " + go.toUtf8() + "\nencode write\n");
+    QProcess process;
+    program.start(process,
+                  options + QStringList{u"-o"_s, media.filePath(u"out"_s), media.filePath(u"a.mp4"_s)});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 60000);
+    QFile stat(u"/proc/%1/stat"_s.arg(QString::fromLatin1(readFile(pidFile))));
+    QVERIFY(stat.open(QIODevice::ReadOnly));
+    const QByteArray text = stat.readAll();
+    const int nice = text.mid(text.lastIndexOf(')') + 2).split(' ').value(16).toInt();
+    writeFile(go, "");
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    errno = 0;
+    const int own = ::getpriority(PRIO_PROCESS, 0);
+    QCOMPARE(nice, low ? std::max(own, 10) : own);
 }
 
 void TestTevaroBatch::killsLeaveNothingUnderTheName_data()

@@ -8,6 +8,7 @@
 #include "core/file_names.h"
 #include "core/owned_names.h"
 #include "core/process_runner.h"
+#include "core/size_prediction.h"
 #include "support/fake_batch_platform.h"
 #include "support/recording_view.h"
 
@@ -87,6 +88,93 @@ private slots:
         QVERIFY(m_view->log.isEmpty());
         QVERIFY(m_platform->runners.isEmpty());
         QVERIFY(!m_driver->isRunning());
+    }
+
+    // A run that lists BT.709 or BT.2020 frames, or high-definition frames without a colour
+    // matrix, is started again at once with the matrix named; any other listing leaves the run
+    // alone.
+    void untaggedHighDefinitionRunsAgain_data()
+    {
+        QTest::addColumn<QByteArrayList>("listing");
+        QTest::addColumn<QString>("matrix"); // empty: the run goes on
+        const QByteArray input = "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/in/clip.mp4':";
+        const QByteArray output = "Output #0, avi, to '/out/clip.avi':";
+        QTest::newRow("untagged 1080p")
+            << QByteArrayList{input, "  Stream #0:0[0x1](und): Video: h264 (High) (avc1 / 0x31637661), "
+                                     "yuv420p(progressive), 1920x1080 [SAR 1:1 DAR 16:9], 25 fps"}
+            << u"bt709"_s;
+        QTest::newRow("untagged 1280 wide, range only")
+            << QByteArrayList{input, "  Stream #0:0: Video: vp9 (Profile 0), yuv420p(tv), 1280x536, SAR 1:1"}
+            << u"bt709"_s;
+        QTest::newRow("tagged BT.709") << QByteArrayList{input, "  Stream #0:0: Video: h264 (High), "
+                                                                "yuv420p(tv, bt709, progressive), 1920x1080"}
+                                       << u"bt709"_s;
+        QTest::newRow("tagged BT.2020, 4K")
+            << QByteArrayList{input, "  Stream #0:0: Video: hevc (Main 10), "
+                                     "yuv420p10le(tv, bt2020nc/bt2020/smpte2084), 3840x2160"}
+            << u"bt2020"_s;
+        QTest::newRow("tagged BT.601 HD")
+            << QByteArrayList{input,
+                              "  Stream #0:0: Video: h264, yuv420p(tv, smpte170m/bt709/bt709), 1920x1080"}
+            << QString();
+        QTest::newRow("untagged standard definition")
+            << QByteArrayList{input,
+                              "  Stream #0:0: Video: mpeg2video (Main), yuv420p(tv, top first), 720x576 "
+                              "[SAR 16:15 DAR 4:3]"}
+            << QString();
+        QTest::newRow("RGB picture") << QByteArrayList{input,
+                                                       "  Stream #0:0: Video: png, rgb24(pc), 1920x1080"}
+                                     << QString();
+        QTest::newRow("cover image first")
+            << QByteArrayList{input,
+                              "  Stream #0:0: Video: mjpeg (Baseline), yuvj420p(pc, "
+                              "bt470bg/unknown/unknown), "
+                              "1920x1080, 90k tbn (attached pic)",
+                              "  Stream #0:1: Video: h264, yuv420p(progressive), 1920x1080, 25 fps"}
+            << u"bt709"_s;
+        QTest::newRow("only the output's picture")
+            << QByteArrayList{input, "  Stream #0:0: Audio: aac (LC), 48000 Hz, stereo, fltp", output,
+                              "  Stream #0:0: Video: mjpeg, yuvj420p(pc, progressive), 1920x1080"}
+            << QString();
+    }
+    void untaggedHighDefinitionRunsAgain()
+    {
+        QFETCH(QByteArrayList, listing);
+        QFETCH(QString, matrix);
+        m_driver->setThumbnails(false);
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        EncodeSettings settings = settingsFor(u"/out"_s);
+        QVERIFY(m_driver->start({u"/in/clip.mp4"_s}, settings, *m_view));
+        FakeRunner *first = m_platform->encoderRun();
+        QVERIFY(first);
+        for (const QByteArray &line : listing)
+            first->say(line);
+        QCOMPARE(first->killed, !matrix.isEmpty());
+        if (!matrix.isEmpty()) {
+            // The first run's start of the output is in the partial file, which the next run
+            // writes over.
+            const QString partial = first->arguments.last();
+            m_platform->write(partial);
+            first->finish(9, true);
+            FakeRunner *again = m_platform->encoderRun();
+            QVERIFY(again && again != first);
+            QVERIFY2(!m_platform->files.contains(u"/out/clip.avi"_s), "nothing takes the output's name yet");
+            settings.inputMatrix = matrix;
+            QCOMPARE(again->arguments,
+                     EncoderCommand::buildEncodeArguments(settings, u"/in/clip.mp4"_s, partial));
+            QVERIFY(again->arguments.join(u' ').contains(u",zscale="_s));
+            // Its own listing says the same; it runs to the end.
+            for (const QByteArray &line : listing)
+                again->say(line);
+            QVERIFY(!again->killed);
+            again->finish();
+        } else {
+            first->finish();
+        }
+        QCOMPARE(finished.size(), 1);
+        const auto summary = finished.constFirst().constFirst().value<BatchSummary>();
+        QCOMPARE(summary.converted, 1);
+        QVERIFY(summary.failures.isEmpty());
     }
 
     // Per item the thumbnail run starts and at once the conversion run; the picture shows
@@ -729,6 +817,133 @@ private slots:
         QCOMPARE(summary.skippedForSafety.size(), 1);
         QCOMPARE(summary.skippedForSafety.constFirst().index, 3);
         QVERIFY(!summary.allConverted());
+    }
+
+    // An output that cannot fit is stopped as soon as the encoder has named the input's length,
+    // before it writes; the batch goes on. Two runs at once: what the first will still write is
+    // not free for the second.
+    void outputsThatCannotFit_data()
+    {
+        QTest::addColumn<OutputVolume::Kind>("kind");
+        QTest::addColumn<qint64>("free");            // -1: not known; -2: one and a half outputs of 10 s
+        QTest::addColumn<QByteArrayList>("lengths"); // the duration each of the two runs prints
+        QTest::addColumn<QList<bool>>("stopped");
+        QTest::addColumn<QString>("reason");
+
+        const QString fat = u"FAT32 の 4 GB 上限を超えます"_s;
+        const QString full = u"保存先の空き容量が足りません"_s;
+        const QByteArray tenHours = "10:00:00.00";
+        const QByteArray tenSeconds = "00:00:10.00";
+        QTest::newRow("FAT, ten hours")
+            << OutputVolume::Kind::Fat << qint64(-1) << QByteArrayList{tenHours, tenSeconds}
+            << QList<bool>{true, false} << fat;
+        QTest::newRow("exFAT, ten hours")
+            << OutputVolume::Kind::ExFat << qint64(-1) << QByteArrayList{tenHours, tenHours}
+            << QList<bool>{false, false} << QString();
+        QTest::newRow("too little free space")
+            << OutputVolume::Kind::Ordinary << qint64(1000000) << QByteArrayList{tenSeconds, "00:00:00.10"}
+            << QList<bool>{true, false} << full;
+        QTest::newRow("length not known")
+            << OutputVolume::Kind::Fat << qint64(0) << QByteArrayList{"N/A", "N/A"}
+            << QList<bool>{false, false} << QString();
+        QTest::newRow("what the other run will still write is taken")
+            << OutputVolume::Kind::Ordinary << qint64(-2) << QByteArrayList{tenSeconds, tenSeconds}
+            << QList<bool>{false, true} << full;
+    }
+    void outputsThatCannotFit()
+    {
+        QFETCH(OutputVolume::Kind, kind);
+        QFETCH(qint64, free);
+        QFETCH(QByteArrayList, lengths);
+        QFETCH(QList<bool>, stopped);
+        QFETCH(QString, reason);
+
+        const EncodeSettings settings = settingsFor(u"/out"_s);
+        const qint64 tenSeconds = SizePredictor(settings).predictedBytes(10000000, 2);
+        m_platform->volume.kind = kind;
+        m_platform->free = free == -2 ? tenSeconds * 3 / 2 : free;
+        m_driver->setJobs(2);
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        const QStringList inputs{u"/in/a.mp4"_s, u"/in/b.mp4"_s, u"/in/c.mp4"_s};
+        QVERIFY(m_driver->start(inputs, settings));
+        QList<FakeRunner *> runs = m_platform->runs(false);
+        QCOMPARE(runs.size(), 2);
+        const QStringList outputs{u"/out/a.avi"_s, u"/out/b.avi"_s};
+        QStringList partials;
+        for (int i = 0; i < 2; ++i) {
+            partials.append(runs.at(i)->arguments.last());
+            m_platform->sizes.insert(partials.last(), 4096); // the container's header
+            runs.at(i)->say("Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'x.mp4':");
+            runs.at(i)->say("  Duration: " + lengths.at(i) + ", start: 0.000000, bitrate: 1 kb/s");
+            runs.at(i)->say("  Stream #0:1: Audio: aac (LC), 48000 Hz, stereo, fltp, 128 kb/s");
+            runs.at(i)->say("Stream mapping:");
+            QCOMPARE(runs.at(i)->killed, stopped.at(i));
+        }
+        m_platform->endKilled();
+        // The batch goes on with the next input.
+        for (int round = 0; round < 3 && m_driver->isRunning(); ++round) {
+            for (FakeRunner *run : m_platform->runs(false)) {
+                if (run->running)
+                    run->finish();
+            }
+        }
+        QVERIFY(!m_driver->isRunning());
+        QCOMPARE(m_platform->runners.size(), 3);
+
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QStringList stoppedInputs;
+        for (int i = 0; i < 2; ++i) {
+            if (stopped.at(i))
+                stoppedInputs.append(inputs.at(i));
+            QCOMPARE(m_platform->files.contains(outputs.at(i)), !stopped.at(i));
+            QVERIFY(!m_platform->files.contains(partials.at(i)));
+        }
+        QCOMPARE(summary.failures.size(), stoppedInputs.size());
+        QCOMPARE(summary.converted, 3 - int(stoppedInputs.size()));
+        for (const BatchSummary::Entry &failure : std::as_const(summary.failures)) {
+            QVERIFY(stoppedInputs.contains(failure.inputPath));
+            QVERIFY2(failure.reason.contains(reason), qPrintable(failure.reason));
+        }
+    }
+
+    // A run that has ended on its own before its length was read keeps its result.
+    void runThatEndedKeepsItsResult()
+    {
+        m_platform->free = 0;
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        start({u"/in/a.mp4"_s});
+        FakeRunner *run = m_platform->encoderRun();
+        run->running = false; // its lines are read after it has gone
+        run->say("  Duration: 00:00:10.00, start: 0.000000, bitrate: 1 kb/s");
+        run->say("Stream mapping:");
+        run->finish();
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QCOMPARE(summary.converted, 1);
+        QVERIFY(m_platform->files.contains(u"/out/a.avi"_s));
+    }
+
+    // On a card's file system the outputs whose names changed are named at the end.
+    void renamedOutputsAreReported()
+    {
+        m_platform->volume.kind = OutputVolume::Kind::ExFat;
+        QSignalSpy started(m_driver, &BatchDriver::itemStarted);
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        m_driver->setThumbnails(false);
+        start({u"/in/a:b?.mp4"_s, u"/in/c.mp4"_s, u"/in/d|e.mp4"_s});
+        QList<FakeRunner *> runs;
+        for (int i = 0; i < 3; ++i) {
+            runs.append(m_platform->encoderRun());
+            runs.last()->finish(i == 2 ? 1 : 0);
+        }
+        QVERIFY(m_platform->files.contains(u"/out/a：b？.avi"_s));
+        QVERIFY(m_platform->files.contains(u"/out/c.avi"_s));
+        QCOMPARE(started.at(2).at(2).toString(), u"/out/d｜e.avi"_s);
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QCOMPARE(summary.renamed.size(), 1); // the failed one wrote nothing to name
+        QCOMPARE(summary.renamed.constFirst().inputPath, u"/in/a:b?.mp4"_s);
+        QCOMPARE(summary.renamed.constFirst().reason, u"a：b？.avi"_s);
+        QVERIFY2(m_view->messages.constFirst().contains(u"a:b?.mp4 -> a：b？.avi"_s),
+                 qPrintable(m_view->messages.constFirst()));
     }
 
     void skipExistingLeavesOutputsAlone()

@@ -46,6 +46,7 @@ void TestBatchOptions::acceptedCommandLines_data()
     all.audioBitrate = 192;
     all.sampleRate = 1;
     all.frameSize = 1;
+    all.fit = 1;
     all.outputFolder = u"/tmp/out"_s;
     all.jobs = 3;
     all.skipExisting = true;
@@ -62,6 +63,8 @@ void TestBatchOptions::acceptedCommandLines_data()
                                                        u"24000"_s,
                                                        u"--size"_s,
                                                        u"720x480"_s,
+                                                       u"--fit"_s,
+                                                       u"pad"_s,
                                                        u"--output"_s,
                                                        u"/tmp/out"_s,
                                                        u"--jobs"_s,
@@ -76,6 +79,7 @@ void TestBatchOptions::acceptedCommandLines_data()
                                                                    u"--audio-bitrate=192"_s,
                                                                    u"--sample-rate=24000"_s,
                                                                    u"--size=720x480"_s,
+                                                                   u"--fit=pad"_s,
                                                                    u"-o"_s,
                                                                    u"/tmp/out"_s,
                                                                    u"-j"_s,
@@ -88,8 +92,9 @@ void TestBatchOptions::acceptedCommandLines_data()
     BatchOptions defaults = inputs({u"a.mp4"_s});
     defaults.sampleRate = 0;
     defaults.frameSize = 0;
-    QTest::newRow("first choices") << QStringList{u"--sample-rate"_s, u"48000"_s, u"--size"_s, u"640x480"_s,
-                                                  u"a.mp4"_s}
+    defaults.fit = 0;
+    QTest::newRow("first choices") << QStringList{u"--sample-rate"_s, u"48000"_s,   u"--size"_s, u"640x480"_s,
+                                                  u"--fit"_s,         u"stretch"_s, u"a.mp4"_s}
                                    << defaults << 0;
 
     BatchOptions dry = inputs({u"a.mp4"_s});
@@ -98,6 +103,11 @@ void TestBatchOptions::acceptedCommandLines_data()
     BatchOptions commands = inputs({u"a.mp4"_s});
     commands.commands = true;
     QTest::newRow("commands") << QStringList{u"a.mp4"_s, u"--commands"_s} << commands << 0;
+    BatchOptions normal = inputs({u"a.mp4"_s});
+    normal.normalPriority = true;
+    QTest::newRow("normal priority") << QStringList{u"--priority"_s, u"normal"_s, u"a.mp4"_s} << normal << 0;
+    QTest::newRow("low priority, the default")
+        << QStringList{u"--priority=normal"_s, u"--priority=low"_s, u"a.mp4"_s} << inputs({u"a.mp4"_s}) << 0;
 
     // Clamped as the window's controls clamp, each with a warning.
     BatchOptions high = inputs({u"a.mp4"_s});
@@ -209,7 +219,9 @@ void TestBatchOptions::refusedCommandLines_data()
     QTest::newRow("sample rate not offered")
         << QStringList{u"--sample-rate"_s, u"44100"_s, u"a"_s} << u"44100"_s;
     QTest::newRow("size not offered") << QStringList{u"--size"_s, u"1280x720"_s, u"a"_s} << u"1280x720"_s;
+    QTest::newRow("priority not offered") << QStringList{u"--priority"_s, u"high"_s, u"a"_s} << u"high"_s;
     QTest::newRow("size in capitals") << QStringList{u"--size=640X480"_s, u"a"_s} << u"640X480"_s;
+    QTest::newRow("fit not offered") << QStringList{u"--fit"_s, u"crop"_s, u"a"_s} << u"crop"_s;
     QTest::newRow("empty output folder") << QStringList{u"--output="_s, u"a"_s} << u"--output"_s;
     QTest::newRow("empty preset") << QStringList{u"--preset"_s, u""_s, u"a"_s} << u"--preset"_s;
     QTest::newRow("flag given a value") << QStringList{u"--quiet=yes"_s, u"a"_s} << u"--quiet"_s;

@@ -123,6 +123,76 @@ private slots:
         QCOMPARE(plannedSkips, skipped);
     }
 
+    // Output folders on FAT, exFAT and the like: every character they refuse gets a stand-in, and
+    // names that then meet, or differ only in letter case, are numbered.
+    void windowsNames_data()
+    {
+        QTest::addColumn<OutputVolume::Kind>("kind");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QStringList>("outputs");
+        QTest::addColumn<QList<bool>>("renamed");
+
+        const auto exfat = OutputVolume::Kind::ExFat;
+        QTest::newRow("every refused character")
+            << exfat << QStringList{u"/v/a:b?c*d\"e<f>g|h\\i.mp4"_s, u"/v/plain.mp4"_s}
+            << QStringList{u"/out/a：b？c＊d＂e＜f＞g｜h＼i.avi"_s, u"/out/plain.avi"_s}
+            << QList<bool>{true, false};
+        QTest::newRow("control characters") << OutputVolume::Kind::Fat << QStringList{u"/v/a\nb\tc\x7f.mp4"_s}
+                                            << QStringList{u"/out/a␊b␉c␡.avi"_s} << QList<bool>{true};
+        QTest::newRow("names that meet once replaced")
+            << exfat << QStringList{u"/v/x:y.mp4"_s, u"/w/x：y.mov"_s}
+            << QStringList{u"/out/x：y.avi"_s, u"/out/x：y (2).avi"_s} << QList<bool>{true, false};
+        QTest::newRow("names that differ only in case")
+            << OutputVolume::Kind::WindowsNames
+            << QStringList{u"/v/Clip.mp4"_s, u"/w/clip.mp4"_s, u"/x/CLIP.mkv"_s}
+            << QStringList{u"/out/Clip.avi"_s, u"/out/clip (2).avi"_s, u"/out/CLIP (3).avi"_s}
+            << QList<bool>{false, false, false};
+        QTest::newRow("full-width letters fold too")
+            << exfat << QStringList{u"/v/ＡＢ.mp4"_s, u"/w/ａｂ.mp4"_s}
+            << QStringList{u"/out/ＡＢ.avi"_s, u"/out/ａｂ (2).avi"_s} << QList<bool>{false, false};
+        QTest::newRow("ordinary disks keep every name")
+            << OutputVolume::Kind::Ordinary << QStringList{u"/v/a:b.mp4"_s, u"/w/A:B.mp4"_s}
+            << QStringList{u"/out/a:b.avi"_s, u"/out/A:B.avi"_s} << QList<bool>{false, false};
+    }
+    void windowsNames()
+    {
+        QFETCH(OutputVolume::Kind, kind);
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, outputs);
+        QFETCH(QList<bool>, renamed);
+
+        FileTable files;
+        OutputVolume volume;
+        volume.kind = kind;
+        const QList<BatchItem> items = planBatch(inputs, u"/out"_s, PathStyle::Posix, files, volume);
+        QStringList plannedOutputs;
+        QList<bool> plannedRenames;
+        for (const BatchItem &item : items) {
+            plannedOutputs.append(item.outputPath);
+            plannedRenames.append(item.renamedForVolume);
+        }
+        QCOMPARE(plannedOutputs, outputs);
+        QCOMPARE(plannedRenames, renamed);
+    }
+
+    void safeFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("safe");
+        QTest::newRow("trailing dots and blanks") << u"clip. ."_s << u"clip．　．"_s;
+        QTest::newRow("dots inside stay") << u"a.b..avi"_s << u"a.b..avi"_s;
+        QTest::newRow("leading blank stays") << u" a.avi"_s << u" a.avi"_s;
+        QTest::newRow("stand-ins stay as they are") << u"名前：？.avi"_s << u"名前：？.avi"_s;
+        QTest::newRow("every refused character") << u":?*\"<>|\\.avi"_s << u"：？＊＂＜＞｜＼.avi"_s;
+        QTest::newRow("nothing") << QString() << QString();
+    }
+    void safeFileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, safe);
+        QCOMPARE(windowsSafeFileName(name), safe);
+    }
+
     // Two spellings of one existing file: the output would overwrite the input.
     void inputReachedThroughLinkIsSkipped()
     {

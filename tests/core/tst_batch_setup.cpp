@@ -39,6 +39,12 @@ EncodeSettings settings(FrameSize size, int fps, int video, SampleRate rate, int
     return result;
 }
 
+EncodeSettings withFit(EncodeSettings settings, PictureFit fit)
+{
+    settings.fit = fit;
+    return settings;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -83,6 +89,22 @@ void TestBatchSetup::settingsFromFileAndOptions_data()
     QTest::newRow("saved values out of range are clamped as the window clamps")
         << QByteArray("[SET1]\nC0=1\nC1=99\nC2=1\nC3=5\nC4=-1\nC5=-1\n") << QStringList{u"a"_s}
         << settings(FrameSize::Standard, 30, 512, SampleRate::Hz24000, 64, u"/default"_s);
+
+    // The picture's fit: the settings file's own key, then --fit over it.
+    const EncodeSettings row1 =
+        settings(FrameSize::Standard, 30, 2048, SampleRate::Hz48000, 128, u"/default"_s);
+    QTest::newRow("bars chosen in the settings file")
+        << QByteArray("[SET2]\nFIT=pad\n") << QStringList{u"a"_s} << withFit(row1, PictureFit::Pad);
+    QTest::newRow("bars chosen as a number, key in small letters")
+        << QByteArray("[set2]\nfit = 1\n") << QStringList{u"a"_s} << withFit(row1, PictureFit::Pad);
+    QTest::newRow("unknown fit keeps the stretch")
+        << QByteArray("[SET2]\nFIT=zoom\n") << QStringList{u"a"_s} << row1;
+    QTest::newRow("fit in another section is not ours")
+        << QByteArray("[SET1]\nFIT=pad\n") << QStringList{u"a"_s} << row1;
+    QTest::newRow("--fit pad without a file")
+        << QByteArray() << QStringList{u"--fit"_s, u"pad"_s, u"a"_s} << withFit(row1, PictureFit::Pad);
+    QTest::newRow("--fit stretch over the file's bars")
+        << QByteArray("[SET2]\nFIT=pad\n") << QStringList{u"--fit=stretch"_s, u"a"_s} << row1;
 }
 
 void TestBatchSetup::settingsFromFileAndOptions()

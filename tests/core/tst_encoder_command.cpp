@@ -17,6 +17,11 @@ private slots:
     void commandLineExample();
     void encodeOptions_data();
     void encodeOptions();
+    void deviceOptions_data();
+    void deviceOptions();
+    void expectedVideoBitrate_data();
+    void expectedVideoBitrate();
+    void reachableFloorGrowsWithFrames();
     void thumbnailParameters_data();
     void thumbnailParameters();
     void encoderPathArgument_data();
@@ -127,12 +132,15 @@ void TestEncoderCommand::commandLineExample()
     const QString output = EncoderCommand::buildOutputPath(settings.outputFolder, input, style);
     const QByteArray line =
         EncoderCommand::buildEncodeCommandLine(program, settings, input, u'"' + output + u'"').toUtf8();
-    QCOMPARE(line, expected);
+    // The described line, with the options for devices put in before "-f avi".
+    QByteArray run = expected;
+    run.insert(run.indexOf(" -f avi "), ' ' + EncoderCommand::deviceOptions(settings).join(u' ').toUtf8());
+    QCOMPARE(line, run);
     if (style == PathStyle::Windows)
-        QCOMPARE(line.size(), 166);
+        QCOMPARE(expected.size(), 166);
 
     // The list QProcess gets holds the same pieces, unquoted.
-    QStringList arguments = QString::fromUtf8(expected).split(u' ').mid(1);
+    QStringList arguments = QString::fromUtf8(run).split(u' ').mid(1);
     arguments[1].remove(u'"');
     arguments.last().remove(u'"');
     QCOMPARE(EncoderCommand::buildEncodeArguments(settings, input, output, style), arguments);
@@ -182,12 +190,120 @@ void TestEncoderCommand::encodeOptions()
     settings.audioBitrate = audioBitrate;
     settings.videoCodec = codec;
 
+    options.insert(options.indexOf(u" -f avi"_s), u' ' + EncoderCommand::deviceOptions(settings).join(u' '));
     QCOMPARE(EncoderCommand::buildEncodeCommandLine(u"ffmpeg"_s, settings, u"/in.mp4"_s, u"\"/out.avi\""_s),
              u"ffmpeg -i \"/in.mp4\" "_s + options + u" \"/out.avi\""_s);
     const QStringList expected =
         QStringList{u"-i"_s, u"/in.mp4"_s} + options.split(u' ') + QStringList{u"/out.avi"_s};
     QCOMPARE(EncoderCommand::buildEncodeArguments(settings, u"/in.mp4"_s, u"/out.avi"_s, PathStyle::Posix),
              expected);
+}
+
+void TestEncoderCommand::deviceOptions_data()
+{
+    QTest::addColumn<int>("frameSize");
+    QTest::addColumn<int>("frameRate");
+    QTest::addColumn<PictureFit>("fit");
+    QTest::addColumn<QString>("inputMatrix");
+    QTest::addColumn<QString>("filter");
+
+    QTest::newRow("4:3 stretched")
+        << 0 << 30 << PictureFit::Stretch << QString()
+        << u"bwdif=mode=send_frame:deint=interlaced,fps=30,"
+           "scale=640:480:in_color_matrix=auto:out_color_matrix=bt601:out_range=full,"
+           "format=yuvj420p"_s;
+    QTest::newRow("16:9 stretched, 1 fps")
+        << 1 << 1 << PictureFit::Stretch << QString()
+        << u"bwdif=mode=send_frame:deint=interlaced,fps=1,"
+           "scale=720:480:in_color_matrix=auto:out_color_matrix=bt601:out_range=full,"
+           "format=yuvj420p"_s;
+    QTest::newRow("4:3 with bars")
+        << 0 << 15 << PictureFit::Pad << QString()
+        << u"bwdif=mode=send_frame:deint=interlaced,fps=15,"
+           "scale=w='2*trunc(min(640,640*dar/(4/3))/2+0.5)':h='2*trunc(min(480,480*(4/3)/dar)/2+0.5)':"
+           "in_color_matrix=auto:out_color_matrix=bt601:out_range=full,"
+           "format=yuvj420p,pad=640:480:(ow-iw)/2:(oh-ih)/2:black"_s;
+    QTest::newRow("4:3, BT.709 frames")
+        << 0 << 30 << PictureFit::Stretch << u"bt709"_s
+        << u"bwdif=mode=send_frame:deint=interlaced,fps=30,"
+           "zscale=640:480:f=bicubic:min=709:m=470bg:r=full,format=yuvj420p"_s;
+    QTest::newRow("16:9, BT.2020 frames")
+        << 1 << 30 << PictureFit::Stretch << u"bt2020"_s
+        << u"bwdif=mode=send_frame:deint=interlaced,fps=30,"
+           "zscale=720:480:f=bicubic:min=2020_ncl:m=470bg:r=full,format=yuvj420p"_s;
+    QTest::newRow("16:9 with bars")
+        << 1 << 24 << PictureFit::Pad << QString()
+        << u"bwdif=mode=send_frame:deint=interlaced,fps=24,"
+           "scale=w='2*trunc(min(720,720*dar/(16/9))/2+0.5)':h='2*trunc(min(480,480*(16/9)/dar)/2+0.5)':"
+           "in_color_matrix=auto:out_color_matrix=bt601:out_range=full,"
+           "format=yuvj420p,pad=720:480:(ow-iw)/2:(oh-ih)/2:black"_s;
+}
+
+// The options added to the described ones, in their order, with the filter that makes the picture.
+void TestEncoderCommand::deviceOptions()
+{
+    QFETCH(int, frameSize);
+    QFETCH(int, frameRate);
+    QFETCH(PictureFit, fit);
+    QFETCH(QString, inputMatrix);
+    QFETCH(QString, filter);
+
+    EncodeSettings settings;
+    settings.frameSize = ChoicePosition::frameSizeAt(frameSize);
+    settings.frameRate = frameRate;
+    settings.fit = fit;
+    settings.inputMatrix = inputMatrix;
+    QCOMPARE(EncoderCommand::deviceOptions(settings),
+             (QStringList{u"-map"_s, u"0:V:0"_s, u"-map"_s, u"0:a:0?"_s, u"-vf"_s, filter, u"-fps_mode"_s,
+                          u"cfr"_s, u"-af"_s, u"aformat=channel_layouts=mono|stereo"_s}));
+}
+
+void TestEncoderCommand::expectedVideoBitrate_data()
+{
+    QTest::addColumn<int>("frameSize");
+    QTest::addColumn<int>("frameRate");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    // What the encoder writes, not what is asked, where the two differ.
+    QTest::newRow("512 at 640x480, 30 fps") << 0 << 30 << 512 << 2000 << 2600;
+    QTest::newRow("512 at 640x480, 10 fps") << 0 << 10 << 512 << 850 << 1200;
+    QTest::newRow("1024 at 720x480, 15 fps") << 1 << 15 << 1024 << 1300 << 1700;
+    QTest::newRow("above the floor: as asked") << 0 << 30 << 4096 << 4096 << 4096;
+    QTest::newRow("highest") << 1 << 30 << 8000 << 8000 << 8000;
+    QTest::newRow("1 fps: as asked") << 0 << 1 << 512 << 512 << 512;
+}
+
+void TestEncoderCommand::expectedVideoBitrate()
+{
+    QFETCH(int, frameSize);
+    QFETCH(int, frameRate);
+    QFETCH(int, asked);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    EncodeSettings settings;
+    settings.frameSize = ChoicePosition::frameSizeAt(frameSize);
+    settings.frameRate = frameRate;
+    settings.videoBitrate = asked;
+    const int expected = EncoderCommand::expectedVideoKbps(settings);
+    QVERIFY2(expected >= low && expected <= high, qPrintable(QString::number(expected)));
+}
+
+// More frames, or larger ones, never give a smaller file.
+void TestEncoderCommand::reachableFloorGrowsWithFrames()
+{
+    EncodeSettings settings;
+    settings.videoBitrate = ParameterRange::VideoBitrateMin;
+    int previous = 0;
+    for (int rate = ParameterRange::FrameRateMin; rate <= ParameterRange::FrameRateMax; ++rate) {
+        settings.frameRate = rate;
+        settings.frameSize = FrameSize::Standard;
+        const int standard = EncoderCommand::expectedVideoKbps(settings);
+        settings.frameSize = FrameSize::Wide;
+        const int wide = EncoderCommand::expectedVideoKbps(settings);
+        QVERIFY2(standard >= previous && wide >= standard, qPrintable(QString::number(rate)));
+        previous = standard;
+    }
 }
 
 void TestEncoderCommand::thumbnailParameters_data()
@@ -291,11 +407,11 @@ void TestEncoderCommand::hostilePathsInArgumentLists()
     settings.videoCodec = u"MJPEG"_s;
     const QStringList encode =
         EncoderCommand::buildEncodeArguments(settings, input, output, PathStyle::Posix);
-    QCOMPARE(encode.size(), 24);
+    QCOMPARE(encode.size(), 24 + EncoderCommand::deviceOptions(settings).size());
     QCOMPARE(encode.at(0), u"-i"_s);
     QCOMPARE(encode.at(1), inputArgument);
     QCOMPARE(encode.at(2), u"-y"_s);
-    QCOMPARE(encode.at(22), u"avi"_s);
+    QCOMPARE(encode.at(encode.size() - 2), u"avi"_s);
     QCOMPARE(encode.last(), outputArgument);
 
     const QStringList thumb = EncoderCommand::buildThumbnailArguments(input, output, PathStyle::Posix);

@@ -8,6 +8,7 @@
 
 #include "core/batch_driver.h"
 #include "platform/local_batch_platform.h"
+#include "support/card_volume.h"
 #include "support/odd_names.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/palette.h"
@@ -217,6 +218,30 @@ private slots:
                                   u"codec_name=pcm_s16le|sample_rate=24000|r_frame_rate=0/0"_s}));
         for (const QString &input : inputs)
             QCOMPARE(readExact(input), clip);
+    }
+
+    // An exFAT card as the output folder: the characters it refuses get stand-ins, names that
+    // then differ only in case are numbered, and the end report names the renamed outputs.
+    void cardNamesConvert()
+    {
+        const CardVolume card(CardVolume::Kind::ExFat, 96);
+        if (!card.isMounted())
+            QSKIP(qPrintable(u"no exFAT folder: "_s + card.whyNotMounted()));
+        const QStringList inputs{copyOfClip(u"in/a:b?c*d\"e<f>g|h\\i.mp4"_s), copyOfClip(u"in/Q：R.mp4"_s),
+                                 copyOfClip(u"in2/q:r.mp4"_s)};
+        QVERIFY(!inputs.contains(QString()));
+        const QString out = card.path() + u"/DCIM"_s;
+        QVERIFY(runBatch(inputs, settings(out)));
+
+        QCOMPARE(m_view->messages.size(), 1);
+        const QString &report = m_view->messages.constFirst();
+        QVERIFY2(report.contains(u"a:b?c*d\"e<f>g|h\\i.mp4 -> a：b？c＊d＂e＜f＞g｜h＼i.avi"_s),
+                 qPrintable(report));
+        QVERIFY2(report.contains(u"q:r.mp4 -> q：r (2).avi"_s), qPrintable(report));
+        QVERIFY2(!report.contains(u"Q：R.mp4"_s), qPrintable(report));
+        QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
+                 QStringList({u"Q：R.avi"_s, u"a：b？c＊d＂e＜f＞g｜h＼i.avi"_s, u"q：r (2).avi"_s}));
+        QCOMPARE(streams(out + u"/q：r (2).avi"_s).size(), 2);
     }
 
     // The cancel button ends the run under way; its output goes and the next input converts.

@@ -1,3 +1,6 @@
+#include <memory>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -11,9 +14,12 @@
 #include "core/batch_driver.h"
 #include "platform/encoder_lookup.h"
 #include "platform/local_batch_platform.h"
+#include "platform/process_priority.h"
 #include "platform/qprocess_runner.h"
 #include "platform/run_owner.h"
+#include "support/card_volume.h"
 #include "support/recording_view.h"
+#include "support/small_disk.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +29,43 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Patience = 60000; // only a bound on waiting, never a measurement
+
+// The local platform on a file system of another kind than the one the test can make.
+class PlatformOfKind : public LocalBatchPlatform
+{
+public:
+    PlatformOfKind(const QString &programDir, OutputVolume::Kind kind)
+        : LocalBatchPlatform(programDir)
+        , m_kind(kind)
+    {}
+    OutputVolume outputVolume(const QString &) override
+    {
+        OutputVolume volume;
+        volume.kind = m_kind;
+        return volume;
+    }
+
+private:
+    OutputVolume::Kind m_kind;
+};
+
+// The nice value of a process, field 19 of /proc/<pid>/stat (after the name in parentheses).
+int niceOf(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -100;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // After the name: state is field 3, nice field 19.
+    return fields.size() > 16 ? fields.at(16).toInt() : -100;
+}
+
+// The disk priority class and level of a process (class 0: none set, which follows the nice value).
+long ioPriorityOf(qint64 pid)
+{
+    return ::syscall(SYS_ioprio_get, 1 /* IOPRIO_WHO_PROCESS */, int(pid));
+}
 
 } // namespace
 
@@ -296,6 +339,111 @@ private slots:
         QCOMPARE(errorLines.size(), 1);
         QCOMPARE(errorLines.constFirst().at(0).toInt(), 2);
         QVERIFY2(!QFile::exists(picture()), "no pictures with several jobs");
+    }
+
+    // An output that cannot fit where it goes is stopped as soon as the encoder has named the
+    // input's length (a run that would never end by itself here); the next input converts.
+    void outputsThatCannotFit_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QByteArray>("length");
+        QTest::addColumn<QString>("reason");
+        const QString fat = u"FAT32 の 4 GB 上限を超えます"_s;
+        QTest::newRow("FAT32 card") << u"fat32"_s << QByteArray("10:00:00.00") << fat;
+        QTest::newRow("FAT kind from the platform") << u"fat-kind"_s << QByteArray("10:00:00.00") << fat;
+        QTest::newRow("small disk") << u"tmpfs"_s << QByteArray("00:10:00.00")
+                                    << u"保存先の空き容量が足りません"_s;
+    }
+    void outputsThatCannotFit()
+    {
+        QFETCH(QString, place);
+        QFETCH(QByteArray, length);
+        QFETCH(QString, reason);
+
+        std::unique_ptr<CardVolume> card;
+        std::unique_ptr<SmallDisk> disk;
+        QString folder = m_work->filePath(u"out"_s);
+        std::unique_ptr<LocalBatchPlatform> platform;
+        if (place == u"fat32"_s) {
+            card = std::make_unique<CardVolume>(CardVolume::Kind::Fat32);
+            if (!card->isMounted())
+                QSKIP(qPrintable(u"no FAT32 folder: "_s + card->whyNotMounted()));
+            folder = card->path();
+        } else if (place == u"tmpfs"_s) {
+            disk = std::make_unique<SmallDisk>(256);
+            if (!disk->isMounted())
+                QSKIP(qPrintable(disk->whyNotMounted()));
+            folder = disk->path();
+        }
+        if (place == u"fat-kind"_s)
+            platform = std::make_unique<PlatformOfKind>(m_programDir->path(), OutputVolume::Kind::Fat);
+        else
+            platform = std::make_unique<LocalBatchPlatform>(m_programDir->path());
+        BatchDriver driver(*platform, m_programDir->path());
+        driver.setThumbnails(false);
+        QSignalSpy finished(&driver, &BatchDriver::batchFinished);
+        const QStringList inputs{
+            input(u"long.txt"_s, "encode duration " + length + "\nencode write\nencode hang\n"),
+            input(u"short.txt"_s)};
+        EncodeSettings settings;
+        settings.videoCodec = u"MJPEG"_s;
+        settings.outputFolder = folder;
+        QVERIFY(driver.start(inputs, settings));
+        QVERIFY(finished.wait(Patience));
+        const auto summary = finished.constFirst().at(0).value<BatchSummary>();
+        QCOMPARE(summary.failures.size(), 1);
+        QCOMPARE(summary.failures.constFirst().inputPath, inputs.first());
+        QVERIFY2(summary.failures.constFirst().reason.contains(reason),
+                 qPrintable(summary.failures.constFirst().reason));
+        QCOMPARE(summary.converted, 1);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"short.avi"_s});
+    }
+
+    // Encoder runs start at a lower CPU and disk priority unless normal is asked for; read from
+    // the running encoder itself.
+    void encoderPriority_data()
+    {
+        QTest::addColumn<bool>("low");
+        QTest::newRow("low, the default") << true;
+        QTest::newRow("normal") << false;
+    }
+    void encoderPriority()
+    {
+        QFETCH(bool, low);
+        if (!low)
+            m_platform->setRunPriority(ProcessPriority::Level::Normal);
+        m_driver->setThumbnails(false);
+        const QString pidFile = m_work->filePath(u"pid"_s);
+        const QString go = m_work->filePath(u"go"_s);
+        const QStringList inputs{input(u"a.txt"_s, "encode pid " + pidFile.toUtf8() + "\nencode await " +
+                                                       go.toUtf8() + "\nencode write\n")};
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        EncodeSettings settings;
+        settings.videoCodec = u"MJPEG"_s;
+        settings.outputFolder = m_work->filePath(u"out"_s);
+        QVERIFY(m_driver->start(inputs, settings));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile(pidFile).size() > 0, Patience);
+        const qint64 pid = readAll(pidFile).toLongLong();
+        const int nice = niceOf(pid);
+        const long io = ioPriorityOf(pid);
+        QFile(go).open(QIODevice::WriteOnly);
+        QVERIFY(finished.wait(Patience));
+
+        errno = 0;
+        const int ownNice = ::getpriority(PRIO_PROCESS, 0);
+        const long ownIo = ioPriorityOf(::getpid());
+        if (low) {
+            QCOMPARE(nice, std::max(ownNice, ProcessPriority::LowNice));
+            const bool idle = (ownIo >> 13) == 3;
+            if (!idle) {
+                QCOMPARE(io >> 13, 2L); // best effort
+                QCOMPARE(io & 0x1FFF, long(ProcessPriority::LowIoLevel));
+            }
+        } else {
+            QCOMPARE(nice, ownNice);
+            QCOMPARE(io, ownIo);
+        }
+        QVERIFY(QFile::exists(output(u"a.avi"_s)));
     }
 
     void stopAllDeletesWhatTheRunsWrote()

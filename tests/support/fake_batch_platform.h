@@ -89,6 +89,8 @@ public:
         return pathError.isEmpty();
     }
     QString makePathError(const QString &) override { return pathError; }
+    OutputVolume outputVolume(const QString &) override { return volume; }
+    qint64 freeBytes(const QString &) override { return free; }
     bool isFile(const QString &path) override { return files.contains(path); }
     EntryKind entryKind(const QString &path) override
     {
@@ -155,6 +157,7 @@ public:
         FileStamp stamp;
         stamp.exists = files.contains(path);
         stamp.modified = stamp.exists ? versions.value(path) : -1;
+        stamp.size = stamp.exists ? sizes.value(path) : -1;
         return stamp;
     }
     // A run writes path: a new file, or new content in the one there.
@@ -202,6 +205,9 @@ public:
     QHash<QString, EntryKind> kinds; // entries that are no plain files
     OwnedNames::Owner owner{QStringLiteral("0000beef"), 4242};
     QSet<qint64> goneProcesses; // processes of this machine that have ended
+    OutputVolume volume;
+    qint64 free = -1;
+    QHash<QString, qint64> sizes; // bytes of the files written (0 when not set)
     QString encoderPath = QStringLiteral("/opt/bin/ffmpeg");
     QString encoderSearchStart = QStringLiteral("/pd");
     QSet<QString> files;

@@ -331,9 +331,22 @@ private slots:
         QCOMPARE(errors.messages.size(), 1);
     }
 
+    // The picture's fit has no control: it comes from the settings file's own key.
+    void startButtonRunsTheBatchWithTheWindowsSettings_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<PictureFit>("fit");
+        QTest::newRow("stretched") << QByteArray() << PictureFit::Stretch;
+        QTest::newRow("bars from the settings file")
+            << QByteArray("[SET2]\r\nFIT=pad\r\n") << PictureFit::Pad;
+    }
     void startButtonRunsTheBatchWithTheWindowsSettings()
     {
+        QFETCH(QByteArray, ini);
+        QFETCH(PictureFit, fit);
         ProgramFolder folder;
+        if (!ini.isEmpty())
+            folder.writeFile(u"Tevaro.ini"_s, ini);
         QTemporaryDir media;
         const QString clip = media.filePath(u"clip.mp4"_s);
         QVERIFY(touch(clip));
@@ -366,6 +379,7 @@ private slots:
         expected.audioBitrate = 128;
         expected.outputFolder = output;
         // The run writes a partial file, which takes the output's name when it has succeeded.
+        expected.fit = fit;
         const QString partial = batch.platform.partialPath(output, 1);
         QCOMPARE(encoder->arguments, EncoderCommand::buildEncodeArguments(expected, clip, partial));
         QVERIFY(!window.isEnabled());

@@ -1,0 +1,49 @@
+// Prints the predicted output size of each file, as a batch predicts it once the encoder has
+// named the input's length, for comparing with what the conversion really writes.
+//
+//   tevaro_size_bench --size WxH --fps N --video-bitrate N --sample-rate R FILE...
+//
+// One line per file: the predicted bytes, a tab, the file.
+
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "core/size_prediction.h"
+#include "platform/media_probe.h"
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    EncodeSettings settings;
+    settings.videoCodec = u"MJPEG"_s;
+    QStringList inputs;
+    while (!arguments.isEmpty()) {
+        const QString argument = arguments.takeFirst();
+        if (argument == u"--size"_s && !arguments.isEmpty())
+            settings.frameSize =
+                arguments.takeFirst() == u"720x480"_s ? FrameSize::Wide : FrameSize::Standard;
+        else if (argument == u"--fps"_s && !arguments.isEmpty())
+            settings.frameRate = arguments.takeFirst().toInt();
+        else if (argument == u"--video-bitrate"_s && !arguments.isEmpty())
+            settings.videoBitrate = arguments.takeFirst().toInt();
+        else if (argument == u"--sample-rate"_s && !arguments.isEmpty())
+            settings.sampleRate =
+                arguments.takeFirst() == u"24000"_s ? SampleRate::Hz24000 : SampleRate::Hz48000;
+        else
+            inputs.append(argument);
+    }
+    const QList<EncoderHeader> headers = MediaProbe::probeAll(MediaProbe::programName(), inputs, 1);
+    QTextStream out(stdout);
+    const SizePredictor predictor(settings);
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        const std::optional<qint64> duration = headers.at(i).durationUs();
+        out << (duration ? predictor.predictedBytes(*duration, headers.at(i).audioChannels()) : -1) << '\t'
+            << inputs.at(i) << '\n';
+    }
+    return 0;
+}
