@@ -167,7 +167,12 @@ MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, Desktop
     m_presetCombo->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The edit loses the focus while the window's base class tears it down, after this part of
+    // the window is gone; its signals must not reach this window then.
+    disconnect(m_outputFolderEdit, nullptr, this, nullptr);
+}
 
 ProgressWindow &MainWindow::progressWindow()
 {

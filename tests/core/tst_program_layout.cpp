@@ -54,7 +54,7 @@ void TestProgramLayout::init()
 ProgramLayout::UserFolders TestProgramLayout::folders(bool withRuntime) const
 {
     return {root(u"home/config"_s), withRuntime ? root(u"run"_s) : QString(), root(u"home/cache"_s),
-            root(u"home/Videos"_s)};
+            root(u"home/Videos"_s), QString()};
 }
 
 void TestProgramLayout::decide_data()
