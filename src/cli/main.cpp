@@ -48,37 +48,51 @@ int defaultJobs()
     return std::clamp(QThread::idealThreadCount(), 1, BatchCommandLine::MaxJobs);
 }
 
-// Inputs whose sizes a dry run predicts: each costs one run of the prober, so a list longer than
-// this (a whole archive of clips) is planned without them.
+// Inputs a dry run probes: each costs one run of the prober, so a longer list (a whole archive
+// of clips) is planned without them. --commands probes them all, as its lines are what runs.
 constexpr qsizetype MaxPredictedInputs = 1000;
 
-// --dry-run: each output's predicted size, their total and the free space, on the error output
-// beside the command lines.
-void printPredictedSizes(const BatchOptions &options, const EncodeSettings &settings,
-                         const QList<BatchListing::Line> &lines, const QString &programDir,
-                         LocalBatchPlatform &platform)
+// The planned runs' inputs as the prober reads them; nothing where they are not probed, each
+// reason said on the error output.
+std::optional<QList<MediaProbe::Probed>> probeRuns(const BatchOptions &options,
+                                                   const QList<BatchListing::Line> &lines,
+                                                   const QString &programDir, LocalBatchPlatform &platform)
 {
-    QList<const BatchItem *> items;
     QStringList inputs;
     for (const BatchListing::Line &line : lines) {
-        if (line.kind == BatchListing::Line::Kind::Run) {
-            items.append(&line.item);
+        if (line.kind == BatchListing::Line::Kind::Run)
             inputs.append(platform.processPath(line.item.inputPath));
-        }
     }
-    if (items.isEmpty())
-        return;
-    if (items.size() > MaxPredictedInputs) {
+    if (inputs.isEmpty())
+        return QList<MediaProbe::Probed>();
+    if (!options.commands && inputs.size() > MaxPredictedInputs) {
         say(u"ファイルが %1 を超えるため、予測サイズは調べません"_s.arg(MaxPredictedInputs));
-        return;
+        say(u"警告: BT.709、BT.2020 や HD の変換元の行は、実際の変換と色の変換が異なることがあります"_s);
+        return std::nullopt;
     }
     const EncoderProgram prober = EncoderLookup::find(MediaProbe::programName(), programDir);
     if (prober.path.isEmpty()) {
-        say(u"%1 が見つからないため、予測サイズは調べません"_s.arg(prober.name));
-        return;
+        if (options.dryRun)
+            say(u"%1 が見つからないため、予測サイズは調べません"_s.arg(prober.name));
+        say(u"警告: %1 が見つからないため、BT.709、BT.2020 や HD の変換元の行は、実際の変換と色の変換が異なることがあります"_s
+                .arg(prober.name));
+        return std::nullopt;
     }
-    const QList<EncoderHeader> headers =
-        MediaProbe::probeAll(prober.path, inputs, options.jobs.value_or(defaultJobs()));
+    return MediaProbe::probeAll(prober.path, inputs, options.jobs.value_or(defaultJobs()));
+}
+
+// --dry-run: each output's predicted size, their total and the free space, on the error output
+// beside the command lines.
+void printPredictedSizes(const EncodeSettings &settings, const QList<BatchListing::Line> &lines,
+                         const QList<MediaProbe::Probed> &probed, LocalBatchPlatform &platform)
+{
+    QList<const BatchItem *> items;
+    for (const BatchListing::Line &line : lines) {
+        if (line.kind == BatchListing::Line::Kind::Run)
+            items.append(&line.item);
+    }
+    if (items.isEmpty())
+        return;
     const OutputVolume volume = platform.outputVolume(settings.outputFolder);
     const SizePredictor predictor(settings);
     QByteArray out;
@@ -87,13 +101,14 @@ void printPredictedSizes(const BatchOptions &options, const EncodeSettings &sett
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QString name = FileNames::readableFileName(
             PathRules::fileName(items.at(i)->inputPath, PathRules::nativeStyle()));
-        const std::optional<qint64> duration = headers.at(i).durationUs();
+        const EncoderHeader &header = probed.at(i).header;
+        const std::optional<qint64> duration = header.durationUs();
         if (!duration) {
             ++unknown;
             out += (u"予測サイズ 不明 (長さが分かりません): "_s + name + u'\n').toUtf8();
             continue;
         }
-        const qint64 bytes = predictor.predictedBytes(*duration, headers.at(i).audioChannels());
+        const qint64 bytes = predictor.predictedBytes(*duration, header.audioChannels());
         total += bytes;
         QString line = u"予測サイズ 約 %1: %2"_s.arg(SizePredictor::formatBytes(bytes), name);
         const QString limit = SizePredictor::refusal(bytes, volume, -1);
@@ -159,26 +174,37 @@ int listBatch(const BatchOptions &options, const EncodeSettings &settings, const
     const QString program = platform.findEncoder().program();
     const QList<BatchListing::Line> lines =
         BatchListing::plan(inputs, settings, options.skipExisting, platform);
+    // The batch restarts a run with the matrix its source's listing shows; the printed lines are
+    // those runs.
+    const std::optional<QList<MediaProbe::Probed>> probed = probeRuns(options, lines, programDir, platform);
+    qsizetype run = 0;
     // The commands write into the folder from wherever they run.
     if (options.commands)
         platform.makePath(settings.outputFolder);
     QByteArray out;
     for (const BatchListing::Line &line : lines) {
         switch (line.kind) {
-        case BatchListing::Line::Kind::Run:
+        case BatchListing::Line::Kind::Run: {
+            EncodeSettings runSettings = settings;
+            if (probed) {
+                if (const std::optional<QString> &matrix = probed->at(run).inputMatrix)
+                    runSettings.inputMatrix = *matrix;
+            }
+            ++run;
             if (options.commands) {
                 // The commands may run in another folder or on another machine.
                 BatchItem item = line.item;
                 item.inputPath = NativeFiles::absolutePath(item.inputPath);
                 item.outputPath = NativeFiles::absolutePath(item.outputPath);
                 // Each machine runs the encoder found on its own PATH.
-                out += BatchListing::shellLine(EncoderLookup::programName(), settings, item);
+                out += BatchListing::shellLine(EncoderLookup::programName(), runSettings, item);
             } else {
                 // The paths' own bytes, so that the line names the very files.
-                out += FileNames::encodeFileName(BatchListing::dryRunLine(program, settings, line.item));
+                out += FileNames::encodeFileName(BatchListing::dryRunLine(program, runSettings, line.item));
             }
             out += '\n';
             break;
+        }
         case BatchListing::Line::Kind::SkippedExisting:
             say(u"出力先が既にあるためスキップします: %1"_s.arg(
                 FileNames::readableFileName(line.item.inputPath)));
@@ -200,8 +226,8 @@ int listBatch(const BatchOptions &options, const EncodeSettings &settings, const
     }
     write(stdout, out);
     std::fflush(stdout);
-    if (options.dryRun)
-        printPredictedSizes(options, settings, lines, programDir, platform);
+    if (options.dryRun && probed)
+        printPredictedSizes(settings, lines, *probed, platform);
     return BatchExit::Success;
 }
 

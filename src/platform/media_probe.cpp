@@ -5,6 +5,8 @@
 
 #include <QProcess>
 
+#include "core/source_streams.h"
+
 using namespace Qt::StringLiterals;
 
 namespace MediaProbe {
@@ -13,19 +15,36 @@ namespace {
 
 constexpr int Patience = 30000; // a prober that hangs on one input must not stall the listing
 
-EncoderHeader headerOf(QProcess &process)
+Probed probedOf(QProcess &process)
 {
-    EncoderHeader header;
+    Probed probed;
     if (!process.waitForFinished(Patience)) {
         process.kill();
         process.waitForFinished();
-        return header;
+        return probed;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return header;
-    for (const QByteArray &line : process.readAllStandardError().split('\n'))
-        header.addLine(line);
-    return header;
+        return probed;
+    // The prober lists the input as the encoder does, so the batch's own reading of the listing
+    // decides the matrix.
+    bool listingRead = false;
+    for (const QByteArray &line : process.readAllStandardError().split('\n')) {
+        probed.header.addLine(line);
+        if (listingRead)
+            continue;
+        if (SourceStreams::isEndOfInputListing(line)) {
+            listingRead = true;
+            continue;
+        }
+        if (const std::optional<QString> matrix = SourceStreams::inputMatrix(line)) {
+            probed.inputMatrix = *matrix;
+            listingRead = true;
+        }
+    }
+    // A readable input without a picture converts with the plain path, as the batch does.
+    if (!probed.inputMatrix)
+        probed.inputMatrix = QString::fromUtf16(SourceStreams::OwnMatrix);
+    return probed;
 }
 
 } // namespace
@@ -39,9 +58,9 @@ QString programName()
 #endif
 }
 
-QList<EncoderHeader> probeAll(const QString &prober, const QStringList &inputs, int parallel)
+QList<Probed> probeAll(const QString &prober, const QStringList &inputs, int parallel)
 {
-    QList<EncoderHeader> headers;
+    QList<Probed> headers;
     headers.reserve(inputs.size());
     std::deque<std::unique_ptr<QProcess>> running;
     qsizetype next = 0;
@@ -56,7 +75,7 @@ QList<EncoderHeader> probeAll(const QString &prober, const QStringList &inputs, 
         }
         std::unique_ptr<QProcess> first = std::move(running.front());
         running.pop_front();
-        headers.append(headerOf(*first));
+        headers.append(probedOf(*first));
     }
     return headers;
 }
