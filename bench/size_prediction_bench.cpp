@@ -37,12 +37,13 @@ int main(int argc, char *argv[])
         else
             inputs.append(argument);
     }
-    const QList<EncoderHeader> headers = MediaProbe::probeAll(MediaProbe::programName(), inputs, 1);
+    const QList<MediaProbe::Probed> probed = MediaProbe::probeAll(MediaProbe::programName(), inputs, 1);
     QTextStream out(stdout);
     const SizePredictor predictor(settings);
     for (qsizetype i = 0; i < inputs.size(); ++i) {
-        const std::optional<qint64> duration = headers.at(i).durationUs();
-        out << (duration ? predictor.predictedBytes(*duration, headers.at(i).audioChannels()) : -1) << '\t'
+        const EncoderHeader &header = probed.at(i).header;
+        const std::optional<qint64> duration = header.durationUs();
+        out << (duration ? predictor.predictedBytes(*duration, header.audioChannels()) : -1) << '\t'
             << inputs.at(i) << '\n';
     }
     return 0;

@@ -47,6 +47,8 @@ private slots:
     void signalStopsRealRunAndDeletesPartialOutput();
     void commandsReproduceTheBatch_data();
     void commandsReproduceTheBatch();
+    void listedLinesFollowTheSourceMatrix_data();
+    void listedLinesFollowTheSourceMatrix();
     void failedCommandLeavesNothing_data();
     void failedCommandLeavesNothing();
     void hostileNamesConvert();
@@ -611,6 +613,82 @@ void TestTevaroBatch::commandsReproduceTheBatch()
     QCOMPARE(made.keys(), expected.keys());
     for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
         QVERIFY2(made.value(it.key()) == it.value(), it.key().constData());
+}
+
+void TestTevaroBatch::listedLinesFollowTheSourceMatrix_data()
+{
+    QTest::addColumn<QString>("picture");  // the clip's lavfi source
+    QTest::addColumn<QStringList>("tags"); // the encoder's options that tag its colours
+    QTest::addColumn<bool>("withProber");
+    QTest::addColumn<bool>("throughZimg"); // the listed line names the matrix to zimg
+
+    const QString hd = u"testsrc=size=1280x720:rate=2:duration=1"_s;
+    const QString small = u"testsrc=size=160x120:rate=10:duration=1"_s;
+    const QStringList bt709{u"-colorspace"_s, u"bt709"_s,      u"-color_primaries"_s,
+                            u"bt709"_s,       u"-color_trc"_s, u"bt709"_s};
+    QTest::newRow("HD without a tag") << hd << QStringList{} << true << true;
+    QTest::newRow("small BT.709") << small << bt709 << true << true;
+    QTest::newRow("small without a tag") << small << QStringList{} << true << false;
+    // Without the prober the lines stay the first run's, and the listing says so.
+    QTest::newRow("HD without a tag, no prober") << hd << QStringList{} << false << false;
+}
+
+void TestTevaroBatch::listedLinesFollowTheSourceMatrix()
+{
+    QFETCH(QString, picture);
+    QFETCH(QStringList, tags);
+    QFETCH(bool, withProber);
+    QFETCH(bool, throughZimg);
+    if (m_ffmpeg.isEmpty())
+        QSKIP("ffmpeg is missing");
+    if (withProber && QStandardPaths::findExecutable(u"ffprobe"_s).isEmpty())
+        QSKIP("ffprobe is missing");
+    QTemporaryDir work;
+    const QString clip = work.filePath(u"clip.mp4"_s);
+    QProcess make;
+    make.start(m_ffmpeg, QStringList{u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                     picture, u"-pix_fmt"_s, u"yuv420p"_s} +
+                             tags + QStringList{clip});
+    QVERIFY(make.waitForFinished(60000) && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0);
+
+    Program program(false);
+    if (!withProber) {
+        // A PATH of the encoder alone.
+        const QString bin = work.filePath(u"bin"_s);
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QFile::link(m_ffmpeg, bin + u"/ffmpeg"_s));
+        program.environment().insert(u"PATH"_s, bin);
+    }
+    const Result dryRun = program.run({u"--dry-run"_s, u"-o"_s, work.filePath(u"dry"_s), clip});
+    QVERIFY2(dryRun.exitCode == 0, qPrintable(dryRun.err));
+    QCOMPARE(dryRun.out.count('\n'), 1);
+    QCOMPARE(dryRun.out.contains(":min=709:"), throughZimg);
+    QCOMPARE(dryRun.err.contains(u"ffprobe"_s), !withProber);
+
+    const QString byShell = work.filePath(u"shell"_s);
+    const Result commands = program.run({u"--commands"_s, u"-o"_s, byShell, clip});
+    QVERIFY2(commands.exitCode == 0, qPrintable(commands.err));
+    QCOMPARE(commands.out.count('\n'), 1);
+    QCOMPARE(commands.out.contains(":min=709:"), throughZimg);
+    QCOMPARE(commands.err.contains(u"ffprobe"_s), !withProber);
+    if (!withProber)
+        return;
+
+    // The line run by a shell makes the batch's very file.
+    QProcess run;
+    run.setProcessEnvironment(program.environment());
+    run.setWorkingDirectory(work.path());
+    run.setStandardOutputFile(QProcess::nullDevice());
+    run.start(u"sh"_s, {u"-c"_s, QString::fromUtf8(commands.out)});
+    QVERIFY(run.waitForFinished(240000));
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+             run.readAllStandardError().right(2000).constData());
+    const QString byBatch = work.filePath(u"batch"_s);
+    const Result batch = program.run({u"-q"_s, u"-o"_s, byBatch, clip});
+    QVERIFY2(batch.exitCode == 0, qPrintable(batch.err));
+    const QByteArray expected = readFile(byBatch + u"/clip.avi"_s);
+    QVERIFY(!expected.isEmpty());
+    QVERIFY(readFile(byShell + u"/clip.avi"_s) == expected);
 }
 
 void TestTevaroBatch::failedCommandLeavesNothing_data()
