@@ -4,9 +4,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace EncoderProgress {
 
-QByteArrayView trimmed(QByteArrayView text)
+QByteArrayView trimmedField(QByteArrayView text)
 {
     while (!text.isEmpty() && (text.front() == ' ' || text.front() == '\t'))
         text = text.sliced(1);
@@ -16,9 +16,9 @@ QByteArrayView trimmed(QByteArrayView text)
     return text;
 }
 
-std::optional<qint64> digits(QByteArrayView text)
+std::optional<qint64> decimalDigits(QByteArrayView text, int maxDigits)
 {
-    if (text.isEmpty() || text.size() > 12)
+    if (text.isEmpty() || text.size() > maxDigits)
         return std::nullopt;
     qint64 value = 0;
     for (const char c : text) {
@@ -29,13 +29,9 @@ std::optional<qint64> digits(QByteArrayView text)
     return value;
 }
 
-} // namespace
-
-namespace EncoderProgress {
-
 std::optional<qint64> parseClock(QByteArrayView text)
 {
-    text = trimmed(text);
+    text = trimmedField(text);
     const qsizetype firstColon = text.indexOf(':');
     const qsizetype secondColon = firstColon < 0 ? -1 : text.sliced(firstColon + 1).indexOf(':');
     if (secondColon < 0)
@@ -50,9 +46,9 @@ std::optional<qint64> parseClock(QByteArrayView text)
         if (fractionText.isEmpty())
             return std::nullopt;
     }
-    const auto hours = digits(hoursText);
-    const auto minutes = digits(minutesText);
-    const auto seconds = digits(secondsText);
+    const auto hours = decimalDigits(hoursText, 12);
+    const auto minutes = decimalDigits(minutesText, 12);
+    const auto seconds = decimalDigits(secondsText, 12);
     if (!hours || !minutes || !seconds || *minutes > 59 || *seconds > 59)
         return std::nullopt;
     qint64 micro = 0;
@@ -68,7 +64,7 @@ std::optional<qint64> parseClock(QByteArrayView text)
 
 std::optional<qint64> parseDurationLine(QByteArrayView line)
 {
-    const QByteArrayView trimmedLine = trimmed(line);
+    const QByteArrayView trimmedLine = trimmedField(line);
     if (!trimmedLine.startsWith("Duration:"))
         return std::nullopt;
     QByteArrayView rest = trimmedLine.sliced(9);
@@ -99,7 +95,7 @@ QString formatClock(qint64 milliseconds)
 
 bool ProgressStream::addLine(QByteArrayView line)
 {
-    line = trimmed(line);
+    line = EncoderProgress::trimmedField(line);
     const qsizetype equals = line.indexOf('=');
     if (equals <= 0)
         return false;
@@ -107,7 +103,7 @@ bool ProgressStream::addLine(QByteArrayView line)
     const QByteArrayView value = line.sliced(equals + 1);
     if (key == "out_time_us") {
         // "N/A" until the first frame is out.
-        m_blockUs = digits(value).value_or(-1);
+        m_blockUs = EncoderProgress::decimalDigits(value, 12).value_or(-1);
     } else if (key == "out_time" && m_blockUs < 0) {
         m_blockUs = EncoderProgress::parseClock(value).value_or(-1);
     } else if (key == "progress") {

@@ -10,6 +10,11 @@
 /// reached from the key=value blocks that "-progress pipe:1" writes to its standard output.
 namespace EncoderProgress {
 
+/// text without the blanks, tabs and line breaks around it, as the encoder pads its fields.
+QByteArrayView trimmedField(QByteArrayView text);
+/// A number of at most maxDigits decimal digits and nothing else; nothing otherwise.
+std::optional<qint64> decimalDigits(QByteArrayView text, int maxDigits);
+
 /// The duration in microseconds from a line such as "  Duration: 00:01:02.50, start: ...";
 /// nothing for other lines and for "Duration: N/A".
 std::optional<qint64> parseDurationLine(QByteArrayView line);

@@ -10,27 +10,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArrayView trimmed(QByteArrayView text)
-{
-    while (!text.isEmpty() && (text.front() == ' ' || text.front() == '\t'))
-        text = text.sliced(1);
-    while (!text.isEmpty() &&
-           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.chop(1);
-    return text;
-}
-
+// Channel counts and layout numbers have a few digits at most.
 std::optional<int> smallNumber(QByteArrayView text)
 {
-    if (text.isEmpty() || text.size() > 3)
-        return std::nullopt;
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    const std::optional<qint64> value = EncoderProgress::decimalDigits(text, 3);
+    return value ? std::optional<int>(int(*value)) : std::nullopt;
 }
 
 // The channels of the "Audio:" stream line's layout, the field after the sample rate.
@@ -43,7 +27,7 @@ std::optional<int> channelsOfAudioLine(QByteArrayView line)
     bool afterRate = false;
     while (!rest.isEmpty()) {
         const qsizetype comma = rest.indexOf(',');
-        const QByteArrayView field = trimmed(comma < 0 ? rest : rest.first(comma));
+        const QByteArrayView field = EncoderProgress::trimmedField(comma < 0 ? rest : rest.first(comma));
         if (afterRate)
             return SizePredictor::channelsOfLayout(field);
         afterRate = field.endsWith(" Hz");
@@ -74,7 +58,7 @@ bool EncoderHeader::addLine(QByteArrayView line)
 {
     if (m_complete)
         return false;
-    const QByteArrayView text = trimmed(line);
+    const QByteArrayView text = EncoderProgress::trimmedField(line);
     // The first "Duration:" is the input's.
     if (!m_durationSeen && text.startsWith("Duration:")) {
         m_durationSeen = true;
@@ -98,7 +82,7 @@ SizePredictor::SizePredictor(const EncodeSettings &settings)
 
 std::optional<int> SizePredictor::channelsOfLayout(QByteArrayView layout)
 {
-    layout = trimmed(layout);
+    layout = EncoderProgress::trimmedField(layout);
     if (const qsizetype paren = layout.indexOf('('); paren > 0)
         layout = layout.first(paren); // "5.1(side)"
     if (layout == "mono")
