@@ -6,6 +6,8 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZE_DIR ?= build-sanitize
+# CI sets WARNINGS_AS_ERRORS=ON, so that a warning of either compiler fails the build.
+WARNINGS_AS_ERRORS ?= OFF
 FUZZ_SECONDS ?= 25
 # Leaks of the libraries below us, each named with why, in the suppression file.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
@@ -20,7 +22,8 @@ setup:
 	@./scripts/setup
 
 $(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+		-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WARNINGS_AS_ERRORS)
 
 configure: $(BUILD_DIR)/build.ninja
 
@@ -54,6 +57,7 @@ package-check: package
 
 $(SANITIZE_DIR)/build.ninja:
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WARNINGS_AS_ERRORS) \
 		-DCMAKE_CXX_COMPILER=clang++ -DTEVARO_SANITIZE=ON -DTEVARO_FUZZ=ON
 
 test-sanitize: setup $(SANITIZE_DIR)/build.ninja

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/batch_driver.h"
-#include "core/error_sink.h"
+#include "core/batch/batch_driver.h"
+#include "core/program/error_sink.h"
 #include "platform/desktop_launcher.h"
 #include "platform/local_batch_platform.h"
 #include "ui/main_window.h"

@@ -11,9 +11,9 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
-#include "core/settings_file.h"
-#include "core/settings_values.h"
-#include "core/tevaro_error.h"
+#include "core/program/tevaro_error.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/settings_values.h"
 
 using namespace Qt::StringLiterals;
 

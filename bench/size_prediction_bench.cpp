@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include "core/size_prediction.h"
+#include "core/batch/size_prediction.h"
 #include "platform/media_probe.h"
 
 using namespace Qt::StringLiterals;

@@ -14,8 +14,8 @@
 #include <QImageReader>
 #include <QTextStream>
 
-#include "core/batch_driver.h"
-#include "core/encoder_command.h"
+#include "core/batch/batch_driver.h"
+#include "core/batch/encoder_command.h"
 #include "platform/local_batch_platform.h"
 
 using namespace Qt::StringLiterals;

@@ -2,7 +2,7 @@
 // is always text, with the path's separators where they were.
 #include <cstdint>
 
-#include "core/file_names.h"
+#include "core/text/file_names.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

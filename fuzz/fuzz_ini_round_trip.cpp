@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "core/ini_file.h"
+#include "core/settings/ini_file.h"
 #include "fuzz_check.h"
 
 namespace {

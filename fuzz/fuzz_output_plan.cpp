@@ -6,8 +6,8 @@
 #include <QHash>
 #include <QSet>
 
-#include "core/batch_plan.h"
-#include "core/batch_platform.h"
+#include "core/batch/batch_plan.h"
+#include "core/batch/batch_platform.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the path it claims to be.
 #include <cstdint>
 
-#include "core/path_rules.h"
+#include "core/text/path_rules.h"
 #include "fuzz_check.h"
 
 namespace {

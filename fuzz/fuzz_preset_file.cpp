@@ -1,7 +1,7 @@
 // Decoding the bytes of "profile.txt" and splitting them into lines.
 #include <cstdint>
 
-#include "core/text_rules.h"
+#include "core/text/text_rules.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,8 +1,8 @@
 // splitPresetRow and numberBeforeUnit on any row: no crash, and unquoted fields hold no separator.
 #include <cstdint>
 
-#include "core/preset_rows.h"
-#include "core/tevaro_error.h"
+#include "core/program/tevaro_error.h"
+#include "core/settings/preset_rows.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

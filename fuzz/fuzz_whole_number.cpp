@@ -1,7 +1,7 @@
 // parseWholeNumber against a plain reading of its decimal form.
 #include <cstdint>
 
-#include "core/text_rules.h"
+#include "core/text/text_rules.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -6,12 +6,12 @@
 #include <QProcessEnvironment>
 #include <QTranslator>
 
-#include "core/batch_driver.h"
-#include "core/error_sink.h"
-#include "core/file_names.h"
-#include "core/program_layout.h"
-#include "core/program_options.h"
-#include "core/window_system.h"
+#include "core/batch/batch_driver.h"
+#include "core/program/error_sink.h"
+#include "core/program/program_layout.h"
+#include "core/program/program_options.h"
+#include "core/program/window_system.h"
+#include "core/text/file_names.h"
 #include "platform/desktop_launcher.h"
 #include "platform/desktop_notifier.h"
 #include "platform/local_batch_platform.h"

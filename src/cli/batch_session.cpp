@@ -1,10 +1,10 @@
 #include "cli/batch_session.h"
 
 #include "cli/terminal_progress.h"
-#include "core/batch_driver.h"
-#include "core/file_names.h"
-#include "core/path_rules.h"
-#include "core/progress_view.h"
+#include "core/batch/batch_driver.h"
+#include "core/batch/progress_view.h"
+#include "core/text/file_names.h"
+#include "core/text/path_rules.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

@@ -8,9 +8,9 @@
 #include <QObject>
 #include <QTimer>
 
-#include "core/batch_exit.h"
-#include "core/batch_summary.h"
-#include "core/encoder_progress.h"
+#include "core/batch/batch_exit.h"
+#include "core/batch/batch_summary.h"
+#include "core/batch/encoder_progress.h"
 
 class BatchDriver;
 class TerminalProgress;

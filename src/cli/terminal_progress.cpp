@@ -3,7 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "core/encoder_progress.h"
+#include "core/batch/encoder_progress.h"
 
 using namespace Qt::StringLiterals;
 

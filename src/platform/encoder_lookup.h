@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/batch_platform.h"
+#include "core/batch/batch_platform.h"
 
 /// Finds the encoder as a Windows program search does: in the program's own folder first, then
 /// in the folders of PATH. When no runnable one is found, a file of that name in the program's

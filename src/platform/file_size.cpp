@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/file_names.h"
+#include "core/text/file_names.h"
 #endif
 
 namespace FileSize {

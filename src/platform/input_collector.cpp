@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/file_names.h"
+#include "core/text/file_names.h"
 #endif
 
 #include "platform/native_files.h"

@@ -1,6 +1,6 @@
 #include "platform/input_expansion.h"
 
-#include "core/input_list.h"
+#include "core/batch/input_list.h"
 #include "platform/input_collector.h"
 
 QStringList expandInputs(const QStringList &items)

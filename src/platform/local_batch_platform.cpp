@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "core/file_names.h"
+#include "core/text/file_names.h"
 #include "platform/encoder_lookup.h"
 #include "platform/native_files.h"
 #include "platform/qprocess_runner.h"

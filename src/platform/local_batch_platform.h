@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/batch_platform.h"
+#include "core/batch/batch_platform.h"
 #include "platform/process_links.h"
 #include "platform/process_priority.h"
 

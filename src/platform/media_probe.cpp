@@ -5,7 +5,7 @@
 
 #include <QProcess>
 
-#include "core/source_streams.h"
+#include "core/batch/source_streams.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/size_prediction.h"
+#include "core/batch/size_prediction.h"
 
 /// What the encoder's prober (ffprobe) says about inputs before a batch runs: their duration and
 /// sound channels, read from the same header lines the encoder prints, and the colour matrix the

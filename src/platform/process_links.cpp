@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-#include "core/file_names.h"
+#include "core/text/file_names.h"
 #include "platform/native_files.h"
 
 ProcessLinks::~ProcessLinks()

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 
-#include "core/process_runner.h"
+#include "core/batch/process_runner.h"
 
 /// A process run over QProcess: program and arguments as given, no shell; no input (the null
 /// device); output discarded unless asked for; error output read as it comes, reported line by

@@ -1,6 +1,6 @@
 #include "platform/run_folders.h"
 
-#include "core/path_rules.h"
+#include "core/text/path_rules.h"
 #include "platform/native_files.h"
 #include "platform/run_owner.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/owned_names.h"
+#include "core/batch/owned_names.h"
 
 /// This process as the owner of the files and folders it makes for itself, and whether the
 /// owner of such a name is gone.

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "core/owned_names.h"
+#include "core/batch/owned_names.h"
 #include "platform/run_owner.h"
 
 namespace SystemFolders {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/program_layout.h"
+#include "core/program/program_layout.h"
 
 namespace SystemFolders {
 

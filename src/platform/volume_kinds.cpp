@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QStorageInfo>
 
-#include "core/file_names.h"
+#include "core/text/file_names.h"
 #include "platform/native_files.h"
 
 #ifdef Q_OS_LINUX

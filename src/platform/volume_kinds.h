@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "core/output_volume.h"
+#include "core/batch/output_volume.h"
 
 /// What the local file system under a folder allows (see OutputVolume).
 namespace VolumeKinds {

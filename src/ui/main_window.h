@@ -5,9 +5,9 @@
 
 #include <QWidget>
 
-#include "core/encode_settings.h"
-#include "core/input_list.h"
-#include "core/program_layout.h"
+#include "core/batch/input_list.h"
+#include "core/program/program_layout.h"
+#include "core/settings/encode_settings.h"
 
 class BatchDriver;
 class BevelPanel;

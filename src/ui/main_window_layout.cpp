@@ -5,7 +5,7 @@
 #include <QSlider>
 #include <QToolButton>
 
-#include "core/encode_settings.h"
+#include "core/settings/encode_settings.h"
 #include "ui/main_window.h"
 #include "ui/widgets/accessibility.h"
 #include "ui/widgets/bevel_panel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/error_sink.h"
+#include "core/program/error_sink.h"
 
 class QWidget;
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "core/progress_view.h"
+#include "core/batch/progress_view.h"
 #include "ui/widgets/window_drag.h"
 
 class BevelPanel;

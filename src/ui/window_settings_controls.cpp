@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QSlider>
 
-#include "core/path_rules.h"
-#include "core/window_system.h"
+#include "core/program/window_system.h"
+#include "core/text/path_rules.h"
 #include "ui/widgets/browse_edit.h"
 #include "ui/widgets/digit_bar.h"
 #include "ui/widgets/multi_column_combo_box.h"

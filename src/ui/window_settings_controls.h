@@ -2,7 +2,7 @@
 
 #include <QPoint>
 
-#include "core/settings_controls.h"
+#include "core/settings/settings_controls.h"
 
 class BrowseEdit;
 class DigitBar;

@@ -16,8 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/batch_listing.h"
-#include "core/encode_settings.h"
+#include "core/batch/batch_listing.h"
+#include "core/settings/encode_settings.h"
 #include "platform/encoder_lookup.h"
 #include "platform/input_expansion.h"
 #include "platform/local_batch_platform.h"

@@ -3,12 +3,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "core/batch_driver.h"
-#include "core/encoder_command.h"
-#include "core/file_names.h"
-#include "core/owned_names.h"
-#include "core/process_runner.h"
-#include "core/size_prediction.h"
+#include "core/batch/batch_driver.h"
+#include "core/batch/encoder_command.h"
+#include "core/batch/owned_names.h"
+#include "core/batch/process_runner.h"
+#include "core/batch/size_prediction.h"
+#include "core/text/file_names.h"
 #include "support/fake_batch_platform.h"
 #include "support/recording_view.h"
 

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "core/batch_options.h"
+#include "core/batch/batch_options.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,9 +2,9 @@
 #include <QSet>
 #include <QTest>
 
-#include "core/batch_plan.h"
-#include "core/batch_platform.h"
-#include "core/file_names.h"
+#include "core/batch/batch_plan.h"
+#include "core/batch/batch_platform.h"
+#include "core/text/file_names.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/batch_setup.h"
+#include "core/batch/batch_setup.h"
 
 using namespace Qt::StringLiterals;
 

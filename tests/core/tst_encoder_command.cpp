@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "core/encoder_command.h"
+#include "core/batch/encoder_command.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "core/encoder_progress.h"
+#include "core/batch/encoder_progress.h"
 
 using namespace Qt::StringLiterals;
 

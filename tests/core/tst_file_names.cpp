@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "core/file_names.h"
+#include "core/text/file_names.h"
 
 using namespace Qt::StringLiterals;
 using namespace FileNames;

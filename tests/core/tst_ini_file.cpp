@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/ini_file.h"
-#include "core/tevaro_error.h"
+#include "core/program/tevaro_error.h"
+#include "core/settings/ini_file.h"
 #include "support/file_bytes.h"
 #include "support/small_disk.h"
 

@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-#include "core/file_names.h"
-#include "core/input_list.h"
+#include "core/batch/input_list.h"
+#include "core/text/file_names.h"
 
 using namespace Qt::StringLiterals;
 

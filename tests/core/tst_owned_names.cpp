@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "core/owned_names.h"
+#include "core/batch/owned_names.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "core/path_rules.h"
+#include "core/text/path_rules.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/preset_rows.h"
-#include "core/tevaro_error.h"
+#include "core/program/tevaro_error.h"
+#include "core/settings/preset_rows.h"
 #include "support/file_bytes.h"
 #include "support/logging_settings_values.h"
 

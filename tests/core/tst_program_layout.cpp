@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "core/program_layout.h"
+#include "core/program/program_layout.h"
 #include "support/file_bytes.h"
 
 using namespace Qt::StringLiterals;

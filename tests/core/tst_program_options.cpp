@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "core/program_options.h"
+#include "core/program/program_options.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/settings_file.h"
-#include "core/tevaro_error.h"
+#include "core/program/tevaro_error.h"
+#include "core/settings/settings_file.h"
 #include "support/file_bytes.h"
 #include "support/immutable_file.h"
 #include "support/logging_settings_values.h"

@@ -3,7 +3,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 
-#include "core/shell_quote.h"
+#include "core/text/shell_quote.h"
 
 class TestShellQuote : public QObject
 {

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "core/size_prediction.h"
+#include "core/batch/size_prediction.h"
 
 using namespace Qt::StringLiterals;
 

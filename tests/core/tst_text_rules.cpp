@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "core/text_rules.h"
+#include "core/text/text_rules.h"
 
 using namespace Qt::StringLiterals;
 

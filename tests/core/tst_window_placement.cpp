@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "core/screen_placement.h"
-#include "core/window_system.h"
+#include "core/program/screen_placement.h"
+#include "core/program/window_system.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/batch_driver.h"
+#include "core/batch/batch_driver.h"
 #include "platform/local_batch_platform.h"
 #include "support/card_volume.h"
 #include "support/odd_names.h"

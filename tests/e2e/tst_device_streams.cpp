@@ -11,8 +11,8 @@
 #include <QTest>
 #include <QtEndian>
 
-#include "core/batch_driver.h"
-#include "core/batch_summary.h"
+#include "core/batch/batch_driver.h"
+#include "core/batch/batch_summary.h"
 #include "platform/local_batch_platform.h"
 
 using namespace Qt::StringLiterals;

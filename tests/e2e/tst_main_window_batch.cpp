@@ -6,7 +6,7 @@
 
 #include "../ui/support/program_folder.h"
 #include "../ui/support/recorders.h"
-#include "core/batch_driver.h"
+#include "core/batch/batch_driver.h"
 #include "platform/local_batch_platform.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"

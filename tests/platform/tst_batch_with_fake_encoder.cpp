@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/batch_driver.h"
+#include "core/batch/batch_driver.h"
 #include "platform/encoder_lookup.h"
 #include "platform/local_batch_platform.h"
 #include "platform/process_priority.h"

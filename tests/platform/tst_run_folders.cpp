@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/owned_names.h"
+#include "core/batch/owned_names.h"
 #include "platform/run_folders.h"
 #include "platform/run_owner.h"
 

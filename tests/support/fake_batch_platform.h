@@ -8,8 +8,8 @@
 #include <QSet>
 #include <QStringList>
 
-#include "core/batch_platform.h"
-#include "core/process_runner.h"
+#include "core/batch/batch_platform.h"
+#include "core/batch/process_runner.h"
 
 /// A process that does only what the test tells it, when the test tells it.
 class FakeRunner : public ProcessRunner

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "core/settings_values.h"
+#include "core/settings/settings_values.h"
 
 /// SettingsValues that append every setter call to log as "name=value", so tests can check the
 /// order of a pass. The frame size and sample rate are logged as their positions.

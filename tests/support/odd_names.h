@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "core/file_names.h"
+#include "core/text/file_names.h"
 
 /// Names as old Windows archives leave them: "標準.mp4" in Shift-JIS, and a name holding a
 /// byte that is neither UTF-8 nor Shift-JIS. Neither is valid UTF-8.

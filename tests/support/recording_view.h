@@ -5,7 +5,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "core/progress_view.h"
+#include "core/batch/progress_view.h"
 
 /// A progress view that keeps every operation, in order, as one line of text, and the messages
 /// it would show. A picture "loads" as thumbnailLoads says, or as loadThumbnail decides when set.

@@ -15,8 +15,8 @@
 #include <QTest>
 #include <QWindow>
 
-#include "core/encoder_command.h"
-#include "core/tevaro_error.h"
+#include "core/batch/encoder_command.h"
+#include "core/program/tevaro_error.h"
 #include "support/fake_batch.h"
 #include "support/file_bytes.h"
 #include "support/listed_inputs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/batch_driver.h"
+#include "core/batch/batch_driver.h"
 #include "support/fake_batch_platform.h"
 
 /// A batch driver over fake runs: a window's batch that the test drives step by step.

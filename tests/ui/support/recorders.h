@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "core/error_sink.h"
+#include "core/program/error_sink.h"
 #include "platform/desktop_launcher.h"
 
 /// Keeps the messages the program would show in a box.
