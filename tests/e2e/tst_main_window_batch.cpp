@@ -4,8 +4,8 @@
 #include <QSlider>
 #include <QTest>
 
-#include "../ui/support/program_folder.h"
-#include "../ui/support/recorders.h"
+#include "support/program_folder.h"
+#include "support/recorders.h"
 #include "core/batch/batch_driver.h"
 #include "platform/local_batch_platform.h"
 #include "ui/main_window.h"

@@ -5,9 +5,9 @@
 #include <QTest>
 #include <QWindow>
 
-#include "../ui/support/fake_batch.h"
-#include "../ui/support/program_folder.h"
-#include "../ui/support/recorders.h"
+#include "support/fake_batch.h"
+#include "support/program_folder.h"
+#include "support/recorders.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 

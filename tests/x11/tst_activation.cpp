@@ -5,10 +5,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "../ui/support/fake_batch.h"
-#include "../ui/support/listed_inputs.h"
-#include "../ui/support/program_folder.h"
-#include "../ui/support/recorders.h"
+#include "support/fake_batch.h"
+#include "support/listed_inputs.h"
+#include "support/program_folder.h"
+#include "support/recorders.h"
 #include "support/file_bytes.h"
 #include "ui/main_window.h"
 #include "ui/widgets/digit_bar.h"

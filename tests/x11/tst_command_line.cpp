@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "../ui/support/program_folder.h"
+#include "support/program_folder.h"
 
 using namespace Qt::StringLiterals;
 
