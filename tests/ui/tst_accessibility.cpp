@@ -6,8 +6,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "support/fake_batch.h"
 #include "support/file_bytes.h"
+#include "support/in_memory_batch_platform.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
 #include "ui/main_window.h"
@@ -180,7 +180,7 @@ private slots:
 private:
     RecordingErrorSink m_errors;
     RecordingLauncher m_launcher;
-    FakeBatch m_batch;
+    InMemoryBatch m_batch;
     QTemporaryDir m_media;
     std::unique_ptr<ProgramFolder> m_folder;
     std::unique_ptr<MainWindow> m_window;

@@ -6,8 +6,8 @@
 #include <QStyleFactory>
 #include <QTest>
 
-#include "support/fake_batch.h"
 #include "support/file_bytes.h"
+#include "support/in_memory_batch_platform.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
 #include "ui/main_window.h"
@@ -139,7 +139,7 @@ private slots:
 
     void progressWindowKeepsItsColours()
     {
-        FakeBatch batch;
+        InMemoryBatch batch;
         ProgressWindow plain(batch.driver);
         plain.setMaximum(3);
         plain.setPosition(1);
@@ -173,7 +173,7 @@ private:
             QApplication::setPalette(darkDesktop());
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context({u"/srv/videos/a.mp4"_s}), errors, launcher, batch.driver);
         std::unique_ptr<QStyle> ownStyle;
         if (!style.isEmpty()) {

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "platform/input_expansion.h"
-#include "support/fake_batch.h"
 #include "support/file_bytes.h"
+#include "support/in_memory_batch_platform.h"
 #include "support/odd_names.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
@@ -58,7 +58,7 @@ void TestInputExpansion::sameListAsTheWindow()
     ProgramFolder folder;
     RecordingErrorSink errors;
     RecordingLauncher launcher;
-    FakeBatch batch;
+    InMemoryBatch batch;
     MainWindow window(folder.context(arguments), errors, launcher, batch.driver);
     window.runFirstActivation();
     const QStringList listed = window.inputs().paths();
@@ -85,7 +85,7 @@ void TestInputExpansion::oddNamesListedAlike()
     ProgramFolder program;
     RecordingErrorSink errors;
     RecordingLauncher launcher;
-    FakeBatch batch;
+    InMemoryBatch batch;
     MainWindow window(program.context(arguments), errors, launcher, batch.driver);
     window.runFirstActivation();
 

@@ -5,8 +5,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "support/fake_batch.h"
 #include "support/file_bytes.h"
+#include "support/in_memory_batch_platform.h"
 #include "support/listed_inputs.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
@@ -101,7 +101,7 @@ private slots:
         folder.writeFile(u"Tevaro.ini"_s, "[SET1]\nC0=1\n");
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
         QStringList asked;
         window.setInputPickers(
@@ -187,7 +187,7 @@ private slots:
         QVERIFY(touch(clip));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
         window.show();
         window.activateWindow();
@@ -197,7 +197,7 @@ private slots:
         ProgressWindow &progress = window.progressWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &progress);
         batch.platform.thumbnailRun()->finish();
-        FakeRunner *encoder = batch.platform.encoderRun();
+        ScriptedRunner *encoder = batch.platform.encoderRun();
         QVERIFY(encoder);
 
         for (const int key : std::as_const(keys)) {
@@ -219,7 +219,7 @@ private slots:
         QVERIFY(touch(clip));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
         window.show();
         window.runFirstActivation();

@@ -17,8 +17,8 @@
 
 #include "core/batch/encoder_command.h"
 #include "core/program/tevaro_error.h"
-#include "support/fake_batch.h"
 #include "support/file_bytes.h"
+#include "support/in_memory_batch_platform.h"
 #include "support/listed_inputs.h"
 #include "support/odd_names.h"
 #include "support/program_folder.h"
@@ -79,7 +79,7 @@ private slots:
         RecordingErrorSink errors;
         RecordingLauncher launcher;
         try {
-            FakeBatch batch;
+            InMemoryBatch batch;
             MainWindow window(context, errors, launcher, batch.driver);
             QFAIL("constructed without a preset file");
         } catch (const TevaroError &error) {
@@ -116,7 +116,7 @@ private slots:
         folder.writeFile(u"Tevaro.ini"_s, "[SET1]\nC0=" + QByteArray::number(savedRow) + "\n");
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context(), errors, launcher, batch.driver);
         window.show();
         window.runFirstActivation();
@@ -143,7 +143,7 @@ private slots:
         ProgramFolder folder;
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context(), errors, launcher, batch.driver);
         QCOMPARE(window.objectName(), u"MainForm1"_s);
         QCOMPARE(window.windowTitle(), u"Tevaro"_s);
@@ -173,7 +173,7 @@ private slots:
 
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context(), errors, launcher, batch.driver);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -230,7 +230,7 @@ private slots:
 
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context(), errors, launcher, batch.driver);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -258,7 +258,7 @@ private slots:
         touch(shortName);
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context(), errors, launcher, batch.driver);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -285,7 +285,7 @@ private slots:
         QVERIFY(touch(media.filePath(u"clip.mp4"_s)));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context({media.filePath(u"clip.mp4"_s), media.filePath(u"none.mp4"_s)}),
                           errors, launcher, batch.driver);
         window.show();
@@ -317,7 +317,7 @@ private slots:
         QVERIFY(touch(media.filePath(u"clip.mp4"_s)));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context({media.filePath(u"clip.mp4"_s)}), errors, launcher, batch.driver);
         window.runFirstActivation();
         QVERIFY(!window.startupDone());
@@ -352,7 +352,7 @@ private slots:
         QVERIFY(touch(clip));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
         window.show();
         window.runFirstActivation();
@@ -365,11 +365,11 @@ private slots:
         QTest::mouseClick(window.findChild<FadeButton *>(u"Button10"_s), Qt::LeftButton);
         QVERIFY(!window.isEnabled());
         QVERIFY(window.progressWindow().isVisible());
-        FakeRunner *thumbnail = batch.platform.thumbnailRun();
+        ScriptedRunner *thumbnail = batch.platform.thumbnailRun();
         QVERIFY(thumbnail);
         thumbnail->finish();
 
-        FakeRunner *encoder = batch.platform.encoderRun();
+        ScriptedRunner *encoder = batch.platform.encoderRun();
         QVERIFY(encoder);
         EncodeSettings expected;
         expected.frameSize = FrameSize::Wide;
@@ -417,7 +417,7 @@ private slots:
             folder.writeFile(u"Tevaro.ini"_s, "[SET2]\nC11=" + typed.toUtf8() + "\n");
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context(), errors, launcher, batch.driver);
         window.show();
         QApplication::setActiveWindow(&window);
@@ -455,7 +455,7 @@ private slots:
         QVERIFY(touch(clip));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
         window.show();
         window.runFirstActivation();
@@ -482,7 +482,7 @@ private slots:
         folder.writeFile(u"Tevaro.ini"_s, "[SET]\nM_LEFT=5000\nM_TOP=-4000\n");
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context(), errors, launcher, batch.driver);
         window.show();
         window.runFirstActivation();
@@ -499,7 +499,7 @@ private slots:
         RecordingLauncher launcher;
         ProgramContext context = folder.context();
         context.layout = ProgramLayout::portable(folder.filePath(u"my.tool.exe"_s));
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(context, errors, launcher, batch.driver);
         QTest::mouseClick(window.findChild<FadeButton *>(u"Button3"_s), Qt::LeftButton);
         QTest::mouseClick(window.findChild<FadeButton *>(u"Button4"_s), Qt::LeftButton);
@@ -517,7 +517,7 @@ private slots:
         RecordingErrorSink errors;
         RecordingLauncher launcher;
         {
-            FakeBatch batch;
+            InMemoryBatch batch;
             MainWindow window(folder.context(), errors, launcher, batch.driver);
             window.show();
             window.runFirstActivation();
@@ -530,7 +530,7 @@ private slots:
         // A folder where the file should be makes every save fail.
         QFile::remove(folder.filePath(u"Tevaro.ini"_s));
         QVERIFY(QDir(folder.path()).mkdir(u"Tevaro.ini"_s));
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context(), errors, launcher, batch.driver);
         window.show();
         window.runFirstActivation();
@@ -563,7 +563,7 @@ private slots:
         context.layout = ProgramLayout::portable(disk.filePath(u"tevaro"_s));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(context, errors, launcher, batch.driver);
         window.show();
         window.runFirstActivation();
@@ -599,7 +599,7 @@ private slots:
         ProgramFolder folder;
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context(), errors, launcher, batch.driver);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

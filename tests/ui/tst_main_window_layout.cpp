@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "support/fake_batch.h"
+#include "support/in_memory_batch_platform.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
 #include "ui/main_window.h"
@@ -207,7 +207,7 @@ private slots:
 private:
     RecordingErrorSink m_errors;
     RecordingLauncher m_launcher;
-    FakeBatch m_batch;
+    InMemoryBatch m_batch;
     std::unique_ptr<ProgramFolder> m_folder;
     std::unique_ptr<MainWindow> m_window;
 };

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class FakeBatch : public BatchControl
+class SettableBatchControl : public BatchControl
 {
 public:
     QString inputPath() const override { return input; }
@@ -49,7 +49,7 @@ class TestProgressWindow : public QObject
     Q_OBJECT
 
 private:
-    FakeBatch m_batch;
+    SettableBatchControl m_batch;
 
     template<typename T> static T *child(const QWidget &window, const QString &name)
     {

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "support/fake_batch.h"
+#include "support/in_memory_batch_platform.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
 #include "ui/main_window.h"
@@ -108,7 +108,7 @@ private slots:
         folder.writeFile(u"Tevaro.ini"_s, "[SET]\nM_LEFT=300\nM_TOP=200\n[SET1]\nC0=2\n");
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
         window.show();
         // The first activation's work runs once the window is shown, focus or no focus.

@@ -5,11 +5,11 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "support/fake_batch.h"
+#include "support/file_bytes.h"
+#include "support/in_memory_batch_platform.h"
 #include "support/listed_inputs.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
-#include "support/file_bytes.h"
 #include "ui/main_window.h"
 #include "ui/widgets/digit_bar.h"
 
@@ -58,7 +58,7 @@ private slots:
         QVERIFY(touch(clip));
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
         window.show();
         window.activateWindow(); // as the program does: without a window manager nobody else would

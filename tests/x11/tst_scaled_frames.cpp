@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "support/fake_batch.h"
+#include "support/in_memory_batch_platform.h"
 #include "support/program_folder.h"
 #include "support/recorders.h"
 #include "ui/main_window.h"
@@ -65,7 +65,7 @@ private slots:
         ProgramFolder folder;
         RecordingErrorSink errors;
         RecordingLauncher launcher;
-        FakeBatch batch;
+        InMemoryBatch batch;
         MainWindow window(folder.context(), errors, launcher, batch.driver);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
