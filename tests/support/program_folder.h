@@ -1,18 +1,26 @@
 #pragma once
 
+#include <memory>
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ui/main_window.h"
-
-/// A temporary program folder with a "profile.txt", and the context a window built there gets.
+/// The folder of a program under test, holding its "profile.txt": a temporary one of its own, or
+/// one the test made (existing()).
 class ProgramFolder
 {
 public:
+    /// A new temporary folder holding profile as its "profile.txt".
     explicit ProgramFolder(const QByteArray &profile = defaultProfile())
+        : m_own(std::make_unique<QTemporaryDir>())
+        , m_path(m_own->path())
     {
         writeFile(QStringLiteral("profile.txt"), profile);
     }
+
+    /// The folder at path as it is, left there at the end.
+    static ProgramFolder existing(const QString &path) { return ProgramFolder(path); }
 
     static QByteArray defaultProfile()
     {
@@ -20,30 +28,27 @@ public:
                                  "\"ワイド 16:9\",AVI,720x480,MJPEG,24fps,3000kbps,PCM,24000Hz,96kbps\n");
     }
 
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    QString path() const { return m_path; }
+    QString filePath(const QString &name) const { return QDir(m_path).filePath(name); }
 
     void writeFile(const QString &name, const QByteArray &bytes) const
     {
-        QFile file(m_dir.filePath(name));
+        QFile file(filePath(name));
         if (file.open(QIODevice::WriteOnly))
             file.write(bytes);
     }
 
     QByteArray readFile(const QString &name) const
     {
-        QFile file(m_dir.filePath(name));
+        QFile file(filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    ProgramContext context(const QStringList &arguments = {}) const
-    {
-        ProgramContext context;
-        context.layout = ProgramLayout::portable(m_dir.filePath(QStringLiteral("tevaro")));
-        context.arguments = arguments;
-        return context;
-    }
-
 private:
-    QTemporaryDir m_dir;
+    explicit ProgramFolder(const QString &path)
+        : m_path(path)
+    {}
+
+    std::unique_ptr<QTemporaryDir> m_own; ///< null for a folder the test made
+    QString m_path;
 };
