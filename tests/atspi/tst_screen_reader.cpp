@@ -7,8 +7,7 @@
 #include <QTest>
 
 #include "support/in_memory_batch_platform.h"
-#include "support/program_folder.h"
-#include "support/recorders.h"
+#include "support/main_window_fixture.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/accessibility.h"
@@ -143,11 +142,8 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(int, set);
-        ProgramFolder folder;
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        InMemoryBatch batch;
-        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        MainWindowFixture fixture;
+        MainWindow &window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget *widget = window.findChild<QWidget *>(control);
