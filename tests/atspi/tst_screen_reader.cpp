@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/accessibility.h"
+#include "ui/widgets/gradient_progress_bar.h"
 
 using namespace Qt::StringLiterals;
 
@@ -163,7 +164,7 @@ private slots:
         const auto previous = QAccessible::installUpdateHandler(recordEvent);
         auto restore = qScopeGuard([previous] { QAccessible::installUpdateHandler(previous); });
         progress.setPosition(2);
-        QObject *bar = progress.findChild<QWidget *>(u"ProgressBar1"_s);
+        QObject *bar = ProgressWindowControls(progress).progressBar();
         QVERIFY(g_events.contains(qMakePair(QAccessible::ValueChanged, bar)));
         QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Value), u"67 %"_s);
     }

@@ -9,8 +9,10 @@
 #include "core/batch/batch_driver.h"
 #include "platform/local_batch_platform.h"
 #include "support/card_volume.h"
+#include "support/main_window_controls.h"
 #include "support/odd_names.h"
 #include "ui/progress_window.h"
+#include "ui/widgets/fade_button.h"
 #include "ui/widgets/palette.h"
 
 using namespace Qt::StringLiterals;
@@ -38,7 +40,7 @@ public:
     bool showThumbnail(const QString &path) override
     {
         const bool shown = m_window.showThumbnail(path);
-        const QLabel *picture = m_window.findChild<QLabel *>(u"Image1"_s);
+        const QLabel *picture = ProgressWindowControls(m_window).thumbnail();
         if (shown && picture && !picture->pixmap().isNull())
             ++pictures;
         return shown;
@@ -267,7 +269,7 @@ private slots:
         QVERIFY(m_driver->isRunning());
         const QString partial = m_driver->writtenPath();
         QVERIFY(!QFile::exists(output));
-        QTest::mouseClick(m_window->findChild<QWidget *>(u"Button1"_s), Qt::LeftButton);
+        QTest::mouseClick(ProgressWindowControls(*m_window).cancelButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!m_driver->isRunning(), Patience);
 
         QVERIFY(!QFile::exists(output));
