@@ -11,6 +11,7 @@
 #include "support/card_volume.h"
 #include "support/main_window_controls.h"
 #include "support/odd_names.h"
+#include "support/tool_run.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/fade_button.h"
 #include "ui/widgets/palette.h"
@@ -57,22 +58,6 @@ public:
 private:
     ProgressWindow &m_window;
 };
-
-// Runs a tool to its end; a test may wait, the program never does.
-bool runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(Patience) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        qWarning().noquote() << program << arguments.join(u' ') << process.readAllStandardError();
-        return false;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
 
 // "codec_name=mjpeg|width=640|..." for each stream of the file.
 QStringList streams(const QString &path)

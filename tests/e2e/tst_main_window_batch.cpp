@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "support/main_window_fixture.h"
+#include "support/tool_run.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/browse_edit.h"
@@ -18,19 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Patience = 300000; // a bound on waiting, never a measurement
-
-bool runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(Patience) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return false;
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
 
 } // namespace
 
