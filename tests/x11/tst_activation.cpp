@@ -7,6 +7,7 @@
 
 #include "support/file_bytes.h"
 #include "support/main_window_fixture.h"
+#include "support/tool_run.h"
 #include "ui/main_window.h"
 #include "ui/widgets/digit_bar.h"
 
@@ -22,12 +23,7 @@ constexpr int Patience = 30000; // a bound on waiting, never a measurement
 
 QString xdotool(const QStringList &arguments)
 {
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(u"xdotool"_s, arguments);
-    if (!process.waitForFinished(Patience) || process.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    return toolOutput(u"xdotool"_s, arguments);
 }
 
 } // namespace

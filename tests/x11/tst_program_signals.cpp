@@ -9,6 +9,7 @@
 
 #include "support/program_folder.h"
 #include "support/run_traces.h"
+#include "support/tool_run.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,17 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Patience = 120000; // a bound on waiting, never a measurement
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(Patience) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
 
 } // namespace
 
@@ -89,15 +79,15 @@ private slots:
         QString window;
         QDeadlineTimer deadline(Patience);
         while (window.isEmpty() && tevaro.state() == QProcess::Running && !deadline.hasExpired()) {
-            window = runTool(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Tevaro$"_s})
+            window = toolOutput(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Tevaro$"_s})
                          .section(u'\n', 0, 0);
             if (window.isEmpty())
                 tevaro.waitForFinished(200);
         }
         QVERIFY(!window.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(runTool(u"xdotool"_s, {u"getwindowfocus"_s}), window, Patience);
-        runTool(u"xdotool"_s,
-                {u"mousemove"_s, u"--window"_s, window, u"200"_s, u"514"_s, u"click"_s, u"1"_s});
+        QTRY_COMPARE_WITH_TIMEOUT(toolOutput(u"xdotool"_s, {u"getwindowfocus"_s}), window, Patience);
+        toolOutput(u"xdotool"_s,
+                   {u"mousemove"_s, u"--window"_s, window, u"200"_s, u"514"_s, u"click"_s, u"1"_s});
         QTRY_VERIFY_WITH_TIMEOUT(partialSize(folder.path()) > 0, Patience);
         const QList<qint64> encoders = childrenOf(tevaro.processId());
         QVERIFY(!encoders.isEmpty());
