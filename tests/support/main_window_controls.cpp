@@ -14,7 +14,7 @@
 
 namespace {
 
-// The objectNames are the control codes the windows were described with.
+// Each control's objectName is its control code ("Button10", "DigitBar1", ...).
 template<typename T> T *control(const QWidget &window, const char *name)
 {
     T *found = window.findChild<T *>(QString::fromLatin1(name));

@@ -37,6 +37,7 @@ MainWindowControls MainWindowFixture::controls() const
 InMemoryBatchPlatform &MainWindowFixture::platform()
 {
     auto *scripted = dynamic_cast<InMemoryBatchPlatform *>(m_platform.get());
-    Q_ASSERT(scripted);
+    if (!scripted)
+        qFatal("a window on the real encoder has no scripted runs");
     return *scripted;
 }
