@@ -110,7 +110,8 @@ int main(int argc, char *argv[])
     MessageBoxErrorSink errors;
     SystemDesktopLauncher launcher;
     LocalBatchPlatform batchPlatform(context.layout.programDir());
-    BatchDriver batch(batchPlatform, context.layout.thumbnailFolder());
+    BatchDriver batch(batchPlatform);
+    batch.setThumbnailFolder(context.layout.thumbnailFolder());
     DesktopNotifier notifier(QDBusConnection::sessionBus(), QStringLiteral(TEVARO_APP_ID));
     notifyUnnoticedBatchEnds(batch, notifier);
     std::unique_ptr<MainWindow> window;

@@ -293,8 +293,7 @@ private slots:
         m_work = new QTemporaryDir;
         QVERIFY(QDir().mkpath(m_work->filePath(u"in"_s)));
         m_platform = new LocalBatchPlatform(m_work->path());
-        m_driver = new BatchDriver(*m_platform, m_work->path());
-        m_driver->setThumbnails(false);
+        m_driver = new BatchDriver(*m_platform);
         m_summary = {};
     }
     void cleanup()

@@ -54,7 +54,8 @@ private slots:
         RecordingErrorSink errors;
         RecordingLauncher launcher;
         LocalBatchPlatform platform(folder.path());
-        BatchDriver batch(platform, folder.path());
+        BatchDriver batch(platform);
+        batch.setThumbnailFolder(folder.path());
         MainWindow window(folder.context({clip}), errors, launcher, batch);
         window.show();
         window.runFirstActivation();
@@ -99,7 +100,8 @@ private slots:
         RecordingErrorSink errors;
         RecordingLauncher launcher;
         LocalBatchPlatform platform(folder.path());
-        BatchDriver batch(platform, folder.path());
+        BatchDriver batch(platform);
+        batch.setThumbnailFolder(folder.path());
         MainWindow window(folder.context({clip}), errors, launcher, batch);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

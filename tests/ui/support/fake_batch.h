@@ -3,9 +3,12 @@
 #include "core/batch/batch_driver.h"
 #include "support/fake_batch_platform.h"
 
-/// A batch driver over fake runs: a window's batch that the test drives step by step.
+/// A batch driver over fake runs: a window's batch that the test drives step by step, its
+/// pictures written beside the encoder.
 struct FakeBatch
 {
+    FakeBatch() { driver.setThumbnailFolder(platform.encoderSearchStart); }
+
     FakePlatform platform;
-    BatchDriver driver{platform, platform.encoderSearchStart};
+    BatchDriver driver{platform};
 };
