@@ -39,9 +39,6 @@ public:
     void stopSizePoll() override;
     void closeView() override;
 
-    /// One tick of the size poll: both sizes, in KB, from the batch's current paths.
-    void pollSizes();
-
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -49,6 +46,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    /// One tick of the size poll: both sizes, in KB, from the batch's current paths.
+    void pollSizes();
     void setLabelText(QLabel *label, const QString &text);
 
     BatchControl &m_batch;
