@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString ProgramDir = u"/pd"_s;
+const QString ThumbnailFolder = u"/pd"_s;
 const QString Thumbnail = u"/pd/_thumb.jpg"_s;
 const QString Encoder = u"/opt/bin/ffmpeg"_s;
 const QString Unsupported = u"非対応フォーマットが含まれていました。処理を中止します。"_s;
@@ -76,7 +76,7 @@ private slots:
         m_platform = new FakePlatform;
         m_view = new RecordingView;
         m_driver = new BatchDriver(*m_platform);
-        m_driver->setThumbnailFolder(ProgramDir);
+        m_driver->setThumbnailFolder(ThumbnailFolder);
         // Told as the window tells them.
         connect(m_driver, &BatchDriver::batchFinished, m_driver, [this](const BatchSummary &summary) {
             if (m_tellEnd)
@@ -229,7 +229,7 @@ private slots:
             QCOMPARE(thumbnail->program, Encoder);
             QCOMPARE(thumbnail->arguments, EncoderCommand::buildThumbnailArguments(input, Thumbnail));
             QCOMPARE(encoder->program, Encoder);
-            // The described arguments, but for the last: the run writes a partial file of its own.
+            // The conversion's arguments, but for the last: the run writes a partial file of its own.
             const QString partial = m_platform->partialPath(u"/out"_s, i + 1);
             QCOMPARE(encoder->arguments, EncoderCommand::buildEncodeArguments(settings, input, partial));
             QCOMPARE(m_driver->inputPath(), input);
