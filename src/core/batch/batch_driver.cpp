@@ -129,7 +129,6 @@ bool BatchDriver::begin(const QStringList &inputs, const EncodeSettings &setting
     m_summary.total = int(inputs.size());
     m_end = End::Normal;
     m_batchJobLimit = m_jobLimit;
-    m_thumbnail->prepare({}, {});
     m_partialPath.clear();
     m_owner = m_platform.currentOwner();
     m_state = State::Running;
@@ -163,8 +162,8 @@ bool BatchDriver::begin(const QStringList &inputs, const EncodeSettings &setting
         m_items = planBatch(inputs, m_settings.outputFolder, PathRules::nativeStyle(), m_platform, m_volume);
         m_encoder = m_platform.findEncoder();
         m_summary.encoder = m_encoder;
-        if (m_batchJobLimit == 1)
-            m_thumbnail->prepare(m_thumbnailFolder, m_items);
+        // A picture needs the one item a view shows.
+        m_thumbnail->prepare(m_batchJobLimit == 1 ? m_thumbnailFolder : QString(), m_items);
         advance();
     });
     m_starting = false;
