@@ -490,20 +490,21 @@ void MainWindow::showBatchEnd(const BatchSummary &summary)
     if (m_ending) {
         // The program ends for a signal: nobody is there to hear a beep or read a message.
         progressWindow().closeView();
-        batchShown();
+        batchShown(summary);
         return;
     }
     // Beep, message, the progress window gone, this window enabled: in that order, the last two
     // once the message has been closed.
     QPointer<MainWindow> self(this);
-    BatchNotices::showEnd(progressWindow(), summary, [self] {
+    BatchNotices::showEnd(progressWindow(), summary, [self, summary] {
         if (self)
-            self->batchShown();
+            self->batchShown(summary);
     });
 }
 
-void MainWindow::batchShown()
+void MainWindow::batchShown(const BatchSummary &summary)
 {
     m_showingBatch = false;
+    emit batchEndShown(summary);
     setEnabled(true);
 }

@@ -75,6 +75,11 @@ public:
     /// Adds what the user picks in the file dialog, or in the folder dialog.
     void addInputsFromDialog(bool folder);
 
+signals:
+    /// The end of a batch this window ran has been told and the progress window has gone; this
+    /// window is enabled right after.
+    void batchEndShown(const BatchSummary &summary);
+
 protected:
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -108,7 +113,7 @@ private:
     void openInformationPage();
     void startBatch();
     void showBatchEnd(const BatchSummary &summary);
-    void batchShown();
+    void batchShown(const BatchSummary &summary);
     void saveAndQuit();
 
     /// Where the work of the first activation stands. It runs at the window's first activation

@@ -429,6 +429,12 @@ private slots:
         window.findChild<BrowseEdit *>(u"C1_03"_s)->setText(media.filePath(u"out"_s));
         QTest::mouseClick(window.findChild<FadeButton *>(u"Button10"_s), Qt::LeftButton);
         ProgressWindow &progress = window.progressWindow();
+        // What the window shows at the moment it says that the end has been told.
+        QStringList whenShown;
+        connect(&window, &MainWindow::batchEndShown, &window, [&](const BatchSummary &) {
+            whenShown.append(
+                u"progress %1, enabled %2"_s.arg(int(progress.isVisible())).arg(int(window.isEnabled())));
+        });
         const auto openBoxes = [&progress] {
             QStringList texts;
             for (const QMessageBox *box : progress.findChildren<QMessageBox *>()) {
@@ -480,6 +486,7 @@ private slots:
             QCOMPARE(progress.findChild<QTimer *>(u"Timer1"_s)->isActive(), pollWhileOpen);
             QVERIFY(!window.isEnabled());
             QVERIFY2(!window.close(), "the window stays while the end is told");
+            QVERIFY(whenShown.isEmpty());
         } else {
             QVERIFY(openBoxes().isEmpty());
             QVERIFY(!progress.isVisible());
@@ -491,6 +498,7 @@ private slots:
         QVERIFY(!progress.isVisible());
         QVERIFY(!progress.findChild<QTimer *>(u"Timer1"_s)->isActive());
         QVERIFY(window.isEnabled());
+        QCOMPARE(whenShown, QStringList{u"progress 0, enabled 0"_s});
         QVERIFY(errors.messages.isEmpty());
     }
 
