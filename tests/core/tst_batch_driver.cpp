@@ -716,6 +716,36 @@ private slots:
         QVERIFY(m_view->log.contains(u"thumb "_s + other));
     }
 
+    // The picture's file is removed before each run, so it takes a name no input of the batch
+    // lies at; without a folder there are no pictures at all.
+    void picturePathAvoidsEveryInput_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("inputsThere");
+        QTest::addColumn<QString>("picture"); // empty: no thumbnail run
+        QTest::newRow("nothing there") << ThumbnailFolder << QStringList() << Thumbnail;
+        QTest::newRow("an input at the name")
+            << ThumbnailFolder << QStringList{Thumbnail} << u"/pd/_thumb (2).jpg"_s;
+        QTest::newRow("inputs at the first two names")
+            << ThumbnailFolder << QStringList{Thumbnail, u"/pd/_thumb (2).jpg"_s} << u"/pd/_thumb (3).jpg"_s;
+        QTest::newRow("no folder") << QString() << QStringList() << QString();
+    }
+    void picturePathAvoidsEveryInput()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, inputsThere);
+        QFETCH(QString, picture);
+        m_driver->setThumbnailFolder(folder);
+        for (const QString &path : inputsThere)
+            m_platform->files.insert(path);
+        start(QStringList{u"/in/a.mp4"_s} + inputsThere);
+        FakeRunner *thumbnail = m_platform->thumbnailRun();
+        QCOMPARE(thumbnail ? thumbnail->arguments.last() : QString(), picture);
+        QVERIFY(m_platform->encoderRun());
+        for (const QString &path : inputsThere)
+            QVERIFY2(!m_platform->removed.contains(path), qPrintable(path));
+    }
+
     void collidingOutputsAndInputAsOutput()
     {
         start({u"/a/clip.mp4"_s, u"/b/clip.mp4"_s, u"/out/x.avi"_s, u"/a/clip.mp4"_s, u"/out/y.avi"_s});
