@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -260,16 +262,12 @@ private:
     bool convert(const QStringList &inputs, EncodeSettings settings)
     {
         settings.outputFolder = m_work->filePath(u"out"_s);
-        bool done = false;
-        const auto connection =
-            connect(m_driver, &BatchDriver::batchFinished, this, [&](const BatchSummary &summary) {
-                m_summary = summary;
-                done = true;
-            });
-        const bool started = m_driver->start(inputs, settings);
-        const bool ended = started && QTest::qWaitFor([&] { return done; }, Patience);
-        disconnect(connection);
-        return ended;
+        // The end always comes from the event loop, after start() has returned.
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        if (!m_driver->start(inputs, settings) || !finished.wait(Patience))
+            return false;
+        m_summary = finished.constFirst().at(0).value<BatchSummary>();
+        return true;
     }
 
     bool convertOne(const QString &input, const EncodeSettings &settings)
