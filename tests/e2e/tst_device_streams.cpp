@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
