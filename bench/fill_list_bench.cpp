@@ -45,7 +45,8 @@ int main(int argc, char *argv[])
     PrintingSink errors;
     NoLauncher launcher;
     LocalBatchPlatform batchPlatform(context.layout.programDir());
-    BatchDriver batch(batchPlatform, context.layout.thumbnailFolder());
+    BatchDriver batch(batchPlatform);
+    batch.setThumbnailFolder(context.layout.thumbnailFolder());
     MainWindow window(context, errors, launcher, batch);
     window.show();
     QCoreApplication::processEvents();

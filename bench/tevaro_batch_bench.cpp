@@ -32,15 +32,6 @@ public:
     void clearThumbnail() override {}
     bool showThumbnail(const QString &path) override { return !QImageReader(path).read().isNull(); }
     void setSizePollActive(bool) override {}
-    void beep() override {}
-    void showMessage(const QString &message) override
-    {
-        QTextStream(stderr) << message << '\n';
-        messages = true;
-    }
-    void closeView() override {}
-
-    bool messages = false;
 };
 
 } // namespace
@@ -90,15 +81,24 @@ int main(int argc, char *argv[])
     }
 
     LocalBatchPlatform platform(programDir);
-    BatchDriver driver(platform, programDir);
+    BatchDriver driver(platform);
+    driver.setThumbnailFolder(programDir);
     HeadlessView view;
+    bool messages = false;
+    QObject::connect(&driver, &BatchDriver::batchFinished, &app, [&messages](const BatchSummary &summary) {
+        const QString message =
+            summary.aborted ? BatchReport::abortMessage() : BatchReport::endMessage(summary);
+        if (!message.isEmpty()) {
+            QTextStream(stderr) << message << '\n';
+            messages = true;
+        }
+    });
     QObject::connect(&driver, &BatchDriver::runningChanged, &app, [](bool running) {
         if (!running)
             QCoreApplication::quit();
     });
     if (!driver.start(inputs, settings, view))
         return 2;
-    if (driver.isRunning())
-        QCoreApplication::exec();
-    return view.messages ? 1 : 0;
+    QCoreApplication::exec();
+    return messages ? 1 : 0;
 }

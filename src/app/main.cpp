@@ -59,9 +59,9 @@ ProgramLayout decideLayout()
 
 /// A long batch that ends while the user is elsewhere is told by a desktop notification; with
 /// no notification service nothing happens.
-void notifyUnnoticedBatchEnds(BatchDriver &batch, DesktopNotifier &notifier)
+void notifyUnnoticedBatchEnds(MainWindow &window, DesktopNotifier &notifier)
 {
-    QObject::connect(&batch, &BatchDriver::batchFinished, &notifier,
+    QObject::connect(&window, &MainWindow::batchEndShown, &notifier,
                      [&notifier](const BatchSummary &summary) {
                          if (QApplication::activeWindow() == nullptr)
                              notifier.notifyBatchEnd(summary.converted, int(summary.failures.size()));
@@ -110,13 +110,14 @@ int main(int argc, char *argv[])
     MessageBoxErrorSink errors;
     SystemDesktopLauncher launcher;
     LocalBatchPlatform batchPlatform(context.layout.programDir());
-    BatchDriver batch(batchPlatform, context.layout.thumbnailFolder());
+    BatchDriver batch(batchPlatform);
+    batch.setThumbnailFolder(context.layout.thumbnailFolder());
     DesktopNotifier notifier(QDBusConnection::sessionBus(), QStringLiteral(TEVARO_APP_ID));
-    notifyUnnoticedBatchEnds(batch, notifier);
     std::unique_ptr<MainWindow> window;
     // A window that cannot be built (no preset file) is reported and the program ends.
     if (!runGuarded(errors, [&] { window = std::make_unique<MainWindow>(context, errors, launcher, batch); }))
         return 0;
+    notifyUnnoticedBatchEnds(*window, notifier);
     errors.setParent(window.get());
 #ifdef Q_OS_UNIX
     // Logout, shutdown and a closed terminal end the program as a close would, with no one to ask.

@@ -131,8 +131,8 @@ void BatchSession::batchFinished(const BatchSummary &summary)
     m_redrawTimer.stop();
     if (m_progress)
         m_progress->clear();
-    m_exitCode = BatchExit::exitCode(summary, m_stop);
-    if (m_progress || m_exitCode != BatchExit::Success)
+    const int exitCode = BatchExit::exitCode(summary, m_stop);
+    if (m_progress || exitCode != BatchExit::Success)
         print(m_errors, BatchExit::summaryText(summary) + u'\n');
-    emit finished(m_exitCode);
+    emit finished(exitCode);
 }

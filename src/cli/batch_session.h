@@ -16,8 +16,7 @@ class BatchDriver;
 class TerminalProgress;
 
 /// Follows one headless batch: feeds the encoder's progress into the estimate, shows it, stops
-/// the batch on a signal and prints the summary at the end. exitCode() is known once finished()
-/// has been emitted.
+/// the batch on a signal and prints the summary at the end; finished() then gives the exit code.
 class BatchSession : public QObject
 {
     Q_OBJECT
@@ -29,7 +28,6 @@ public:
 
     /// Stops the batch for a signal; later signals change nothing.
     void stop(BatchExit::Stop stop);
-    int exitCode() const { return m_exitCode; }
 
 signals:
     void finished(int exitCode);
@@ -56,5 +54,4 @@ private:
     };
     QHash<int, Running> m_running;
     BatchExit::Stop m_stop = BatchExit::Stop::None;
-    int m_exitCode = BatchExit::Failure;
 };

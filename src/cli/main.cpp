@@ -232,11 +232,11 @@ int listBatch(const BatchOptions &options, const EncodeSettings &settings, const
 }
 
 int runBatch(const BatchOptions &options, const EncodeSettings &settings, const QStringList &inputs,
-             const ProgramLayout &layout, LocalBatchPlatform &platform)
+             LocalBatchPlatform &platform)
 {
-    BatchDriver driver(platform, layout.programDir());
+    // No thumbnail folder: the terminal shows no pictures.
+    BatchDriver driver(platform);
     driver.setJobs(options.jobs.value_or(defaultJobs()));
-    driver.setThumbnails(false);
     driver.setExtraEncoderArguments({u"-progress"_s, u"pipe:1"_s, u"-nostats"_s});
     driver.setReadEncoderOutput(true);
     driver.setSkipExisting(options.skipExisting);
@@ -245,20 +245,13 @@ int runBatch(const BatchOptions &options, const EncodeSettings &settings, const 
     if (!options.quiet)
         progress.emplace(stderr, ::isatty(STDERR_FILENO) == 1, int(inputs.size()));
     BatchSession session(driver, int(inputs.size()), progress ? &*progress : nullptr, stderr);
-    bool finished = false;
-    QObject::connect(&session, &BatchSession::finished, [&finished](int code) {
-        finished = true;
-        QCoreApplication::exit(code);
-    });
+    QObject::connect(&session, &BatchSession::finished, [](int code) { QCoreApplication::exit(code); });
     // A closed terminal (SIGHUP) and Ctrl+\ (SIGQUIT) stop the batch as SIGTERM does.
     SignalRelay relay({SIGINT, SIGTERM, SIGHUP, SIGQUIT});
     QObject::connect(&relay, &SignalRelay::received, &session,
                      [&session](int number) { session.stop(stopFor(number)); });
     if (!driver.start(inputs, settings))
         return BatchExit::Failure;
-    // A batch with nothing to run ends inside start().
-    if (finished)
-        return session.exitCode();
     return QCoreApplication::exec();
 }
 
@@ -321,6 +314,6 @@ int main(int argc, char *argv[])
                                                    : ProcessPriority::Level::Low);
     const int code = options.dryRun || options.commands
                          ? listBatch(options, setup.settings, inputs, layout.programDir(), platform)
-                         : runBatch(options, setup.settings, inputs, layout, platform);
+                         : runBatch(options, setup.settings, inputs, platform);
     return missing > 0 && code == BatchExit::Success ? BatchExit::Failure : code;
 }

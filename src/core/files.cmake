@@ -6,6 +6,8 @@ set(TEVARO_CORE_FILES
     batch/batch_exit.h
     batch/batch_listing.cpp
     batch/batch_listing.h
+    batch/batch_notices.cpp
+    batch/batch_notices.h
     batch/batch_options.cpp
     batch/batch_options.h
     batch/batch_plan.cpp
@@ -21,6 +23,8 @@ set(TEVARO_CORE_FILES
     batch/encoder_progress.h
     batch/input_list.cpp
     batch/input_list.h
+    batch/item_thumbnail.cpp
+    batch/item_thumbnail.h
     batch/output_volume.h
     batch/owned_names.cpp
     batch/owned_names.h

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
@@ -18,6 +19,7 @@
 #include <QWindow>
 
 #include "core/batch/batch_driver.h"
+#include "core/batch/batch_notices.h"
 #include "core/program/error_sink.h"
 #include "core/program/screen_placement.h"
 #include "core/program/tevaro_error.h"
@@ -137,7 +139,18 @@ MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, Desktop
     m_controls = std::make_unique<WindowSettingsControls>(
         SettingsWidgets{this, m_presetCombo, m_codecList, m_frameRateBar, m_videoBitrateBar,
                         m_sampleRateSlider, m_audioBitrateBar, m_frameSizeSlider, m_outputFolderEdit});
-    connect(&m_batch, &BatchDriver::runningChanged, this, [this](bool running) { setEnabled(!running); });
+    // The window stays disabled until the end of a batch it runs has been told.
+    connect(&m_batch, &BatchDriver::runningChanged, this, [this](bool running) {
+        if (running)
+            setEnabled(false);
+        else if (!m_showingBatch)
+            setEnabled(true);
+    });
+    connect(&m_batch, &BatchDriver::batchFinished, this, &MainWindow::showBatchEnd);
+    connect(&m_batch, &BatchDriver::cancelFailed, this, [this] {
+        if (m_showingBatch)
+            BatchNotices::showCancelFailed(progressWindow());
+    });
 
     connect(m_closeButton, &FadeButton::clicked, this, &QWidget::close);
     connect(m_minimizeButton, &FadeButton::clicked, this, &QWidget::showMinimized);
@@ -154,9 +167,10 @@ MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, Desktop
     // application turns active before its window does, so the retry waits for the window when it
     // must. Closing the error box is no return from another program and retries nothing.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive || !m_activationSeen || m_startupDone)
+        if (state != Qt::ApplicationActive || m_firstActivation == FirstActivation::Awaited ||
+            m_firstActivation == FirstActivation::Done)
             return;
-        m_retryOnActivation = true;
+        m_firstActivation = FirstActivation::RetryAtActivation;
         if (isActiveWindow())
             retryFirstActivation();
     });
@@ -245,10 +259,10 @@ void MainWindow::loadPresets()
 bool MainWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        if (!m_activationSeen) {
-            m_activationSeen = true;
+        if (m_firstActivation == FirstActivation::Awaited) {
+            m_firstActivation = FirstActivation::FailedAwaitingReturn; // until it succeeds
             runFirstActivation();
-        } else if (m_retryOnActivation) {
+        } else if (m_firstActivation == FirstActivation::RetryAtActivation) {
             retryFirstActivation();
         }
     }
@@ -260,11 +274,12 @@ void MainWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // A Wayland compositor may show the window without giving it the keyboard; the first
     // activation's work must not wait for a focus that never comes.
-    if (!m_activationSeen && !WindowSystem::knowsWindowPositions(QGuiApplication::platformName())) {
+    if (m_firstActivation == FirstActivation::Awaited &&
+        !WindowSystem::knowsWindowPositions(QGuiApplication::platformName())) {
         QTimer::singleShot(0, this, [this] {
-            if (m_activationSeen)
+            if (m_firstActivation != FirstActivation::Awaited)
                 return;
-            m_activationSeen = true;
+            m_firstActivation = FirstActivation::FailedAwaitingReturn; // until it succeeds
             runFirstActivation();
         });
     }
@@ -284,20 +299,20 @@ void MainWindow::keepTitleStripOnScreen()
 
 void MainWindow::runFirstActivation()
 {
-    if (m_startupDone)
+    if (m_firstActivation == FirstActivation::Done)
         return;
     runGuarded(m_errors, [this] {
         SettingsFile::restoreSettings(settingsPath(), *m_controls, m_context.layout.defaultOutputFolder());
         keepTitleStripOnScreen();
         for (const QString &argument : std::as_const(m_context.arguments))
             addInputItem(argument);
-        m_startupDone = true;
+        m_firstActivation = FirstActivation::Done;
     });
 }
 
 void MainWindow::retryFirstActivation()
 {
-    m_retryOnActivation = false;
+    m_firstActivation = FirstActivation::FailedAwaitingReturn; // until it succeeds
     runFirstActivation();
 }
 
@@ -342,8 +357,9 @@ void MainWindow::dropEvent(QDropEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // The window is disabled while a batch runs; a close that still gets through waits for its end.
-    if (m_batch.isRunning()) {
+    // The window is disabled while a batch runs and its end is told; a close that still gets
+    // through waits for that.
+    if (m_batch.isRunning() || m_showingBatch) {
         event->ignore();
         return;
     }
@@ -361,7 +377,8 @@ void MainWindow::endForSignal()
     if (m_ending)
         return;
     m_ending = true;
-    if (m_batch.stopAll(BatchDriver::StopNotice::Silent) && m_batch.isRunning()) {
+    // The batch's end is then told by nothing (see showBatchEnd).
+    if (m_batch.stopAll() && m_batch.isRunning()) {
         connect(&m_batch, &BatchDriver::runningChanged, this, [this](bool running) {
             if (!running)
                 saveAndQuit();
@@ -460,6 +477,34 @@ EncodeSettings MainWindow::currentEncodeSettings() const
 void MainWindow::startBatch()
 {
     normaliseOutputFolder();
-    runGuarded(m_errors,
-               [this] { m_batch.start(m_inputs.paths(), currentEncodeSettings(), progressWindow()); });
+    runGuarded(m_errors, [this] {
+        if (m_batch.start(m_inputs.paths(), currentEncodeSettings(), progressWindow()))
+            m_showingBatch = true;
+    });
+}
+
+void MainWindow::showBatchEnd(const BatchSummary &summary)
+{
+    if (!m_showingBatch)
+        return;
+    if (m_ending) {
+        // The program ends for a signal: nobody is there to hear a beep or read a message.
+        progressWindow().closeView();
+        batchShown(summary);
+        return;
+    }
+    // Beep, message, the progress window gone, this window enabled: in that order, the last two
+    // once the message has been closed.
+    QPointer<MainWindow> self(this);
+    BatchNotices::showEnd(progressWindow(), summary, [self, summary] {
+        if (self)
+            self->batchShown(summary);
+    });
+}
+
+void MainWindow::batchShown(const BatchSummary &summary)
+{
+    m_showingBatch = false;
+    emit batchEndShown(summary);
+    setEnabled(true);
 }

@@ -10,6 +10,7 @@
 #include "core/settings/encode_settings.h"
 
 class BatchDriver;
+struct BatchSummary;
 class BevelPanel;
 class ProgressWindow;
 class BrowseEdit;
@@ -47,7 +48,7 @@ public:
                BatchDriver &batch, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    bool startupDone() const { return m_startupDone; }
+    bool startupDone() const { return m_firstActivation == FirstActivation::Done; }
     const InputList &inputs() const { return m_inputs; }
 
     /// Adds one dropped item or command-line argument: a file as given, a folder's every entry
@@ -63,9 +64,9 @@ public:
     ProgressWindow &progressWindow();
 
     /// Ends the program for a signal (logout, shutdown, a closed terminal): a running batch
-    /// stops as a cancel stops a run, without a message; then the settings are saved as a close
-    /// saves them, and every event loop ends. Nothing waits for the user: a failed save is
-    /// told on the error output.
+    /// stops as a cancel stops a run, without a beep or a message; then the settings are saved
+    /// as a close saves them, and every event loop ends. Nothing waits for the user: a failed
+    /// save is told on the error output.
     void endForSignal();
 
     /// Replaces the dialogs of Ctrl+O (files) and Ctrl+Shift+O (a folder); Qt's own file dialog,
@@ -73,6 +74,11 @@ public:
     void setInputPickers(InputPicker files, InputPicker folder);
     /// Adds what the user picks in the file dialog, or in the folder dialog.
     void addInputsFromDialog(bool folder);
+
+signals:
+    /// The end of a batch this window ran has been told and the progress window has gone; this
+    /// window is enabled right after.
+    void batchEndShown(const BatchSummary &summary);
 
 protected:
     bool event(QEvent *event) override;
@@ -106,16 +112,29 @@ private:
     void openUserGuide();
     void openInformationPage();
     void startBatch();
+    void showBatchEnd(const BatchSummary &summary);
+    void batchShown(const BatchSummary &summary);
     void saveAndQuit();
+
+    /// Where the work of the first activation stands. It runs at the window's first activation
+    /// (or once the window is shown, on a window system that may never activate it); after a
+    /// failure it runs again at the window's first activation after the user has come back from
+    /// another program.
+    enum class FirstActivation
+    {
+        Awaited,              ///< the window has not been activated yet
+        FailedAwaitingReturn, ///< it failed; a return from another program retries it
+        RetryAtActivation,    ///< the user came back: the window's next activation retries it
+        Done                  ///< it has succeeded; later activations do nothing
+    };
 
     ProgramContext m_context;
     ErrorSink &m_errors;
     DesktopLauncher &m_launcher;
     BatchDriver &m_batch;
     InputList m_inputs;
-    bool m_startupDone = false;
-    bool m_activationSeen = false;
-    bool m_retryOnActivation = false;
+    FirstActivation m_firstActivation = FirstActivation::Awaited;
+    bool m_showingBatch = false; // from the start of a batch this window runs to the end of its telling
     bool m_ending = false;
     std::unique_ptr<WindowDrag> m_drag;
     std::unique_ptr<SettingsControls> m_controls;

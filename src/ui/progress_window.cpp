@@ -187,11 +187,28 @@ void ProgressWindow::beep()
     QApplication::beep();
 }
 
-void ProgressWindow::showMessage(const QString &message)
+void ProgressWindow::showMessage(const QString &message, std::function<void()> closed)
 {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), message, QMessageBox::Ok,
-                    this);
-    box.exec();
+    // Modal as a box of its own, but no exec(): the batch goes on from the event loop meanwhile.
+    auto *box = new QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), message,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    if (closed) {
+        connect(box, &QMessageBox::finished, this, [closed = std::move(closed)] {
+            try {
+                closed();
+            } catch (...) {
+                // Hiding and enabling windows throws nothing; nothing may reach the event loop.
+            }
+        });
+    }
+    box->show();
+}
+
+void ProgressWindow::stopSizePoll()
+{
+    m_sizePoll->stop();
 }
 
 void ProgressWindow::closeView()

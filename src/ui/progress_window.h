@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "core/batch/batch_notices.h"
 #include "core/batch/progress_view.h"
 #include "ui/widgets/window_drag.h"
 
@@ -15,10 +16,11 @@ class Shape;
 /// The small borderless window of a running batch: the thumbnail, the names of the input and
 /// the output, both file sizes polled once a second, the position in the batch and the cancel
 /// button. It reads the paths from the batch when it polls and asks the batch to cancel; it
-/// never decides what the batch does next.
+/// never decides what the batch does next. Its messages never wait inside the batch: a box
+/// opens and the event loop goes on.
 ///
 /// Give it no parent: a window disabled for the batch would disable it too.
-class ProgressWindow : public QWidget, public ProgressView
+class ProgressWindow : public QWidget, public ProgressView, public BatchNoticeView
 {
     Q_OBJECT
 
@@ -33,11 +35,9 @@ public:
     bool showThumbnail(const QString &path) override;
     void setSizePollActive(bool active) override;
     void beep() override;
-    void showMessage(const QString &message) override;
+    void showMessage(const QString &message, std::function<void()> closed) override;
+    void stopSizePoll() override;
     void closeView() override;
-
-    /// One tick of the size poll: both sizes, in KB, from the batch's current paths.
-    void pollSizes();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -46,6 +46,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    /// One tick of the size poll: both sizes, in KB, from the batch's current paths.
+    void pollSizes();
     void setLabelText(QLabel *label, const QString &text);
 
     BatchControl &m_batch;

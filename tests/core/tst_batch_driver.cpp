@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "core/batch/batch_driver.h"
+#include "core/batch/batch_notices.h"
 #include "core/batch/encoder_command.h"
 #include "core/batch/owned_names.h"
 #include "core/batch/process_runner.h"
@@ -17,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString ProgramDir = u"/pd"_s;
+const QString ThumbnailFolder = u"/pd"_s;
 const QString Thumbnail = u"/pd/_thumb.jpg"_s;
 const QString Encoder = u"/opt/bin/ffmpeg"_s;
 const QString Unsupported = u"非対応フォーマットが含まれていました。処理を中止します。"_s;
@@ -60,18 +61,29 @@ private:
     InMemoryBatchPlatform *m_platform = nullptr;
     RecordingProgressView *m_view = nullptr;
     BatchDriver *m_driver = nullptr;
+    bool m_tellEnd = true;
 
     void start(const QStringList &inputs, const QString &folder = u"/out"_s)
     {
         QVERIFY(m_driver->start(inputs, settingsFor(folder), *m_view));
     }
+    // A batch that ends without a run ends from the event loop, after start() has returned.
+    static void deliverQueuedEnd() { QCoreApplication::sendPostedEvents(); }
 
 private slots:
     void init()
     {
         m_platform = new InMemoryBatchPlatform;
         m_view = new RecordingProgressView;
-        m_driver = new BatchDriver(*m_platform, ProgramDir);
+        m_driver = new BatchDriver(*m_platform);
+        m_driver->setThumbnailFolder(ThumbnailFolder);
+        // Told as the window tells them.
+        connect(m_driver, &BatchDriver::batchFinished, m_driver, [this](const BatchSummary &summary) {
+            if (m_tellEnd)
+                BatchNotices::showEnd(*m_view, summary, {});
+        });
+        connect(m_driver, &BatchDriver::cancelFailed, m_driver,
+                [this] { BatchNotices::showCancelFailed(*m_view); });
         connect(m_driver, &BatchDriver::runningChanged, m_driver,
                 [this](bool running) { m_view->log.append(u"running %1"_s.arg(int(running))); });
     }
@@ -80,6 +92,7 @@ private slots:
         delete m_driver;
         delete m_view;
         delete m_platform;
+        m_tellEnd = true;
     }
 
     void emptyListDoesNothing()
@@ -141,7 +154,7 @@ private slots:
     {
         QFETCH(QByteArrayList, listing);
         QFETCH(QString, matrix);
-        m_driver->setThumbnails(false);
+        m_driver->setThumbnailFolder({});
         QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
         EncodeSettings settings = settingsFor(u"/out"_s);
         QVERIFY(m_driver->start({u"/in/clip.mp4"_s}, settings, *m_view));
@@ -216,7 +229,7 @@ private slots:
             QCOMPARE(thumbnail->program, Encoder);
             QCOMPARE(thumbnail->arguments, EncoderCommand::buildThumbnailArguments(input, Thumbnail));
             QCOMPARE(encoder->program, Encoder);
-            // The described arguments, but for the last: the run writes a partial file of its own.
+            // The conversion's arguments, but for the last: the run writes a partial file of its own.
             const QString partial = m_platform->partialPath(u"/out"_s, i + 1);
             QCOMPARE(encoder->arguments, EncoderCommand::buildEncodeArguments(settings, input, partial));
             QCOMPARE(m_driver->inputPath(), input);
@@ -334,17 +347,67 @@ private slots:
         QCOMPARE(m_driver->inputPath(), u"/in/b.mp4"_s);
     }
 
-    // While the closing message is up the last run is over.
+    // Once the last run is over a cancel has nothing to stop and says so; one while the end is
+    // being told changes nothing.
     void cancelAtTheEndSaysItFailed()
     {
+        start({u"/in/a.avi"_s}, u"/in"_s); // its own output: skipped, so no run
+        QVERIFY(m_driver->isRunning());
+        m_driver->cancel();
+        QCOMPARE(m_view->messages, QStringList{CancelFailed});
+        QCOMPARE(m_view->log.mid(m_view->log.size() - 2), (QStringList{u"beep"_s, u"message"_s}));
         m_view->onMessage = [this] {
             m_view->onMessage = nullptr;
             m_driver->cancel();
         };
-        start({u"/in/a.avi"_s}, u"/in"_s);
+        deliverQueuedEnd();
         QCOMPARE(m_view->messages.size(), 2);
-        QCOMPARE(m_view->messages.at(1), CancelFailed);
+        QCOMPARE(m_view->messages.at(0), CancelFailed);
+        QVERIFY(m_view->messages.at(1) != CancelFailed);
         QVERIFY(!m_driver->isRunning());
+    }
+
+    // Whatever ends a batch before any run, start() returns first: its end, told from the event
+    // loop, never reaches a caller still inside start().
+    void batchThatEndsAtOnceEndsAfterStartReturns_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("aborted");
+        QTest::newRow("no output folder text") << u"none"_s << QString() << true;
+        QTest::newRow("output folder cannot be made") << u"folder"_s << u"/ro/out"_s << false;
+        QTest::newRow("encoder cannot start") << u"encoder"_s << u"/out"_s << false;
+        QTest::newRow("every item skipped") << u"skipped"_s << u"/in"_s << false;
+        QTest::newRow("no partial file can be made") << u"partial"_s << u"/out"_s << false;
+    }
+    void batchThatEndsAtOnceEndsAfterStartReturns()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, folder);
+        QFETCH(bool, aborted);
+        if (cause == u"folder"_s)
+            m_platform->pathError = u"Read-only file system"_s;
+        else if (cause == u"encoder"_s)
+            m_platform->startable = false;
+        else if (cause == u"partial"_s)
+            m_platform->createError = u"Read-only file system"_s;
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        QSignalSpy running(m_driver, &BatchDriver::runningChanged);
+        QVERIFY(m_driver->start({u"/in/a.avi"_s, u"/in/b.avi"_s}, settingsFor(folder), *m_view));
+        QVERIFY(m_driver->isRunning());
+        QVERIFY(finished.isEmpty());
+        QCOMPARE(running.size(), 1);
+        QVERIFY(!m_view->log.contains(u"beep"_s));
+
+        deliverQueuedEnd();
+        QVERIFY(!m_driver->isRunning());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(running.size(), 2);
+        QCOMPARE(running.at(1).at(0).toBool(), false);
+        QCOMPARE(finished.constFirst().at(0).value<BatchSummary>().aborted, aborted);
+        QCOMPARE(m_view->log.count(u"beep"_s), 1);
+        deliverQueuedEnd();
+        QCOMPARE(finished.size(), 1);
     }
 
     void cancelWithoutBatchDoesNothing()
@@ -369,6 +432,7 @@ private slots:
         m_platform->encoderPath = foundAt;
         QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
+        deliverQueuedEnd();
 
         QCOMPARE(m_platform->runs(false).size(), 1);
         QCOMPARE(m_platform->runs(false).constFirst()->program, foundAt.isEmpty() ? u"ffmpeg"_s : foundAt);
@@ -389,6 +453,7 @@ private slots:
     void emptyOutputFolderStopsAtOnce()
     {
         start({u"/in/a.mp4"_s}, QString());
+        deliverQueuedEnd();
         QCOMPARE(m_view->log, startLog(1) + AbortLog);
         QCOMPARE(m_view->messages, QStringList{Unsupported});
         QVERIFY(m_platform->runners.isEmpty());
@@ -402,6 +467,7 @@ private slots:
         m_platform->pathError = u"Read-only file system"_s;
         QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s}, u"/ro/out"_s);
+        deliverQueuedEnd();
         QVERIFY(m_platform->runners.isEmpty());
         QCOMPARE(m_view->log, startLog(2) + ReportEndLog);
         QCOMPARE(m_view->messages,
@@ -566,6 +632,7 @@ private slots:
     {
         m_platform->createError = u"Read-only file system"_s;
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
+        deliverQueuedEnd();
         QVERIFY(!m_driver->isRunning());
         QVERIFY(m_platform->runners.isEmpty());
         QCOMPARE(m_view->messages,
@@ -574,19 +641,23 @@ private slots:
                              u"b.mp4: 出力フォルダに書き込めません (Read-only file system)"_s});
     }
 
-    // A stop for the program's end shows nothing and removes what the runs wrote.
+    // A stop for the program's end, told by nobody: the driver itself shows nothing, and
+    // removes what the runs wrote.
     void silentStopShowsNothing()
     {
+        m_tellEnd = false;
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
         const QString partial = m_platform->encoderRun()->output();
-        QVERIFY(m_driver->stopAll(BatchDriver::StopNotice::Silent));
+        QVERIFY(m_driver->stopAll());
         QVERIFY(m_driver->isRunning());
         m_platform->endKilled();
         QVERIFY(!m_driver->isRunning());
         QVERIFY(!m_platform->files.contains(partial));
         QVERIFY(m_view->messages.isEmpty());
         QVERIFY(!m_view->log.contains(u"beep"_s));
-        QVERIFY(!m_driver->stopAll(BatchDriver::StopNotice::Silent));
+        QVERIFY(finished.constFirst().at(0).value<BatchSummary>().interrupted);
+        QVERIFY(!m_driver->stopAll());
     }
 
     void unreadablePictureStopsTheBatch()
@@ -643,6 +714,36 @@ private slots:
         QVERIFY(m_platform->files.contains(Thumbnail));
         QVERIFY(!m_platform->removed.contains(Thumbnail));
         QVERIFY(m_view->log.contains(u"thumb "_s + other));
+    }
+
+    // The picture's file is removed before each run, so it takes a name no input of the batch
+    // lies at; without a folder there are no pictures at all.
+    void picturePathAvoidsEveryInput_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("inputsThere");
+        QTest::addColumn<QString>("picture"); // empty: no thumbnail run
+        QTest::newRow("nothing there") << ThumbnailFolder << QStringList() << Thumbnail;
+        QTest::newRow("an input at the name")
+            << ThumbnailFolder << QStringList{Thumbnail} << u"/pd/_thumb (2).jpg"_s;
+        QTest::newRow("inputs at the first two names")
+            << ThumbnailFolder << QStringList{Thumbnail, u"/pd/_thumb (2).jpg"_s} << u"/pd/_thumb (3).jpg"_s;
+        QTest::newRow("no folder") << QString() << QStringList() << QString();
+    }
+    void picturePathAvoidsEveryInput()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, inputsThere);
+        QFETCH(QString, picture);
+        m_driver->setThumbnailFolder(folder);
+        for (const QString &path : inputsThere)
+            m_platform->files.insert(path);
+        start(QStringList{u"/in/a.mp4"_s} + inputsThere);
+        ScriptedRunner *thumbnail = m_platform->thumbnailRun();
+        QCOMPARE(thumbnail ? thumbnail->arguments.last() : QString(), picture);
+        QVERIFY(m_platform->encoderRun());
+        for (const QString &path : inputsThere)
+            QVERIFY2(!m_platform->removed.contains(path), qPrintable(path));
     }
 
     void collidingOutputsAndInputAsOutput()
@@ -928,7 +1029,7 @@ private slots:
         m_platform->volume.kind = OutputVolume::Kind::ExFat;
         QSignalSpy started(m_driver, &BatchDriver::itemStarted);
         QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
-        m_driver->setThumbnails(false);
+        m_driver->setThumbnailFolder({});
         start({u"/in/a:b?.mp4"_s, u"/in/c.mp4"_s, u"/in/d|e.mp4"_s});
         QList<ScriptedRunner *> runs;
         for (int i = 0; i < 3; ++i) {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "core/batch/batch_driver.h"
+#include "core/batch/batch_notices.h"
 #include "platform/local_batch_platform.h"
 #include "support/card_volume.h"
 #include "support/main_window_controls.h"
@@ -25,8 +26,8 @@ namespace {
 constexpr int Patience = 300000; // only a bound on waiting, never a measurement
 
 // The progress window, with the picture loads counted and the messages kept instead of shown
-// in a modal box.
-class WatchedWindow : public ProgressView
+// in a box.
+class WatchedWindow : public ProgressView, public BatchNoticeView
 {
 public:
     explicit WatchedWindow(ProgressWindow &window)
@@ -48,7 +49,13 @@ public:
     }
     void setSizePollActive(bool active) override { m_window.setSizePollActive(active); }
     void beep() override { ++beeps; }
-    void showMessage(const QString &message) override { messages.append(message); }
+    void showMessage(const QString &message, std::function<void()> closed) override
+    {
+        messages.append(message);
+        if (closed)
+            closed();
+    }
+    void stopSizePoll() override { m_window.stopSizePoll(); }
     void closeView() override { m_window.closeView(); }
 
     int pictures = 0;
@@ -135,9 +142,15 @@ private slots:
         m_programDir = new QTemporaryDir;
         m_work = new QTemporaryDir;
         m_platform = new LocalBatchPlatform(m_programDir->path());
-        m_driver = new BatchDriver(*m_platform, m_programDir->path());
+        m_driver = new BatchDriver(*m_platform);
+        m_driver->setThumbnailFolder(m_programDir->path());
         m_window = new ProgressWindow(*m_driver);
         m_view = new WatchedWindow(*m_window);
+        // Told as the window tells them.
+        connect(m_driver, &BatchDriver::batchFinished, m_driver,
+                [this](const BatchSummary &summary) { BatchNotices::showEnd(*m_view, summary, {}); });
+        connect(m_driver, &BatchDriver::cancelFailed, m_driver,
+                [this] { BatchNotices::showCancelFailed(*m_view); });
     }
     void cleanup()
     {

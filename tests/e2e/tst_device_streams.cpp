@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -245,16 +246,12 @@ private:
     bool convert(const QStringList &inputs, EncodeSettings settings)
     {
         settings.outputFolder = m_work->filePath(u"out"_s);
-        bool done = false;
-        const auto connection =
-            connect(m_driver, &BatchDriver::batchFinished, this, [&](const BatchSummary &summary) {
-                m_summary = summary;
-                done = true;
-            });
-        const bool started = m_driver->start(inputs, settings);
-        const bool ended = started && QTest::qWaitFor([&] { return done; }, Patience);
-        disconnect(connection);
-        return ended;
+        // The end always comes from the event loop, after start() has returned.
+        QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
+        if (!m_driver->start(inputs, settings) || !finished.wait(Patience))
+            return false;
+        m_summary = finished.constFirst().at(0).value<BatchSummary>();
+        return true;
     }
 
     bool convertOne(const QString &input, const EncodeSettings &settings)
@@ -278,8 +275,7 @@ private slots:
         m_work = new QTemporaryDir;
         QVERIFY(QDir().mkpath(m_work->filePath(u"in"_s)));
         m_platform = new LocalBatchPlatform(m_work->path());
-        m_driver = new BatchDriver(*m_platform, m_work->path());
-        m_driver->setThumbnails(false);
+        m_driver = new BatchDriver(*m_platform);
         m_summary = {};
     }
     void cleanup()

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "core/batch/batch_driver.h"
+#include "core/batch/batch_notices.h"
 #include "platform/encoder_lookup.h"
 #include "platform/local_batch_platform.h"
 #include "platform/process_priority.h"
@@ -146,7 +147,13 @@ private slots:
         const QString encoder = m_programDir->filePath(EncoderLookup::programName());
         QVERIFY(QFile::copy(QStringLiteral(TEVARO_FAKE_ENCODER), encoder));
         m_platform = new LocalBatchPlatform(m_programDir->path());
-        m_driver = new BatchDriver(*m_platform, m_programDir->path());
+        m_driver = new BatchDriver(*m_platform);
+        m_driver->setThumbnailFolder(m_programDir->path());
+        // Told as the window tells them.
+        connect(m_driver, &BatchDriver::batchFinished, m_driver,
+                [this](const BatchSummary &summary) { BatchNotices::showEnd(m_view, summary, {}); });
+        connect(m_driver, &BatchDriver::cancelFailed, m_driver,
+                [this] { BatchNotices::showCancelFailed(m_view); });
         m_view = {};
         m_view.loadThumbnail = [](const QString &path) { return !QImageReader(path).read().isNull(); };
     }
@@ -198,7 +205,7 @@ private slots:
     {
         QFETCH(QByteArray, script);
         QFETCH(QString, reason);
-        m_driver->setThumbnails(false);
+        m_driver->setThumbnailFolder({});
         QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
         const QStringList inputs{input(u"a.txt"_s, script), input(u"b.txt"_s)};
         QVERIFY(run(inputs));
@@ -379,8 +386,7 @@ private slots:
             platform = std::make_unique<PlatformOfKind>(m_programDir->path(), OutputVolume::Kind::Fat);
         else
             platform = std::make_unique<LocalBatchPlatform>(m_programDir->path());
-        BatchDriver driver(*platform, m_programDir->path());
-        driver.setThumbnails(false);
+        BatchDriver driver(*platform);
         QSignalSpy finished(&driver, &BatchDriver::batchFinished);
         const QStringList inputs{
             input(u"long.txt"_s, "encode duration " + length + "\nencode write\nencode hang\n"),
@@ -412,7 +418,7 @@ private slots:
         QFETCH(bool, low);
         if (!low)
             m_platform->setRunPriority(ProcessPriority::Level::Normal);
-        m_driver->setThumbnails(false);
+        m_driver->setThumbnailFolder({});
         const QString pidFile = m_work->filePath(u"pid"_s);
         const QString go = m_work->filePath(u"go"_s);
         const QStringList inputs{input(u"a.txt"_s, "encode pid " + pidFile.toUtf8() + "\nencode await " +
@@ -476,7 +482,7 @@ private slots:
         file.close();
         QVERIFY(QDir().mkpath(m_work->filePath(u"out"_s)));
         QVERIFY(QFile::link(target, output(u"a.avi"_s)));
-        m_driver->setThumbnails(false);
+        m_driver->setThumbnailFolder({});
         QVERIFY(run({input(u"a.txt"_s, "encode write\n")}));
         QCOMPARE(readAll(target), QByteArray("precious"));
         QVERIFY(!QFileInfo(output(u"a.avi"_s)).isSymLink());
@@ -489,7 +495,7 @@ private slots:
     void outputFolderRemovedMidRun()
     {
         const QByteArray gate = m_work->filePath(u"gate"_s).toUtf8();
-        m_driver->setThumbnails(false);
+        m_driver->setThumbnailFolder({});
         QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
         QVERIFY(m_driver->start({input(u"a.txt"_s, "encode write\nencode await " + gate + "\n")},
                                 settingsForOut(), m_view));
@@ -552,7 +558,7 @@ private slots:
             QFile file(output(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        m_driver->setThumbnails(false);
+        m_driver->setThumbnailFolder({});
         QVERIFY(run({input(u"a.txt"_s)}));
         QStringList expected{live, foreign, u".tevaro-partial-mine.avi"_s};
         expected.sort();

@@ -220,9 +220,12 @@ public:
     QList<QPointer<ScriptedRunner>> runners;
 };
 
-/// A batch driver over the in-memory platform: a batch that the test drives run by run.
+/// A batch driver over the in-memory platform: a batch that the test drives run by run, its
+/// pictures written beside the encoder.
 struct InMemoryBatch
 {
+    InMemoryBatch() { driver.setThumbnailFolder(platform.encoderSearchStart); }
+
     InMemoryBatchPlatform platform;
-    BatchDriver driver{platform, platform.encoderSearchStart};
+    BatchDriver driver{platform};
 };

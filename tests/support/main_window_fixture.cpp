@@ -15,10 +15,12 @@ MainWindowFixture::MainWindowFixture(const WindowOptions &options)
         m_folder.writeFile(QStringLiteral("Tevaro.ini"), options.settings);
     if (options.realEncoder) {
         m_platform = std::make_unique<LocalBatchPlatform>(m_folder.path());
-        m_driver = std::make_unique<BatchDriver>(*m_platform, m_folder.path());
+        m_driver = std::make_unique<BatchDriver>(*m_platform);
+        m_driver->setThumbnailFolder(m_folder.path());
     } else {
         auto scripted = std::make_unique<InMemoryBatchPlatform>();
-        m_driver = std::make_unique<BatchDriver>(*scripted, scripted->encoderSearchStart);
+        m_driver = std::make_unique<BatchDriver>(*scripted);
+        m_driver->setThumbnailFolder(scripted->encoderSearchStart);
         m_platform = std::move(scripted);
     }
     ProgramContext context;

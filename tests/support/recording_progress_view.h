@@ -1,15 +1,18 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include <QList>
 #include <QStringList>
 
+#include "core/batch/batch_notices.h"
 #include "core/batch/progress_view.h"
 
 /// A progress view that keeps every operation, in order, as one line of text, and the messages
 /// it would show. A picture "loads" as thumbnailLoads says, or as loadThumbnail decides when set.
-class RecordingProgressView : public ProgressView
+/// A message is closed at once, unless holdMessages keeps it open until closeMessages().
+class RecordingProgressView : public ProgressView, public BatchNoticeView
 {
 public:
     void setMaximum(int maximum) override { log.append(QStringLiteral("max %1").arg(maximum)); }
@@ -29,19 +32,36 @@ public:
         log.append(active ? QStringLiteral("poll on") : QStringLiteral("poll off"));
     }
     void beep() override { log.append(QStringLiteral("beep")); }
-    void showMessage(const QString &message) override
+    void showMessage(const QString &message, std::function<void()> closed) override
     {
         log.append(QStringLiteral("message"));
         messages.append(message);
         if (onMessage)
             onMessage();
+        if (holdMessages)
+            openMessages.append(std::move(closed));
+        else if (closed)
+            closed();
     }
+    void stopSizePoll() override { log.append(QStringLiteral("poll off")); }
     void closeView() override { log.append(QStringLiteral("close")); }
+
+    /// Closes the messages held open, the oldest first.
+    void closeMessages()
+    {
+        const QList<std::function<void()>> open = std::exchange(openMessages, {});
+        for (const std::function<void()> &closed : open) {
+            if (closed)
+                closed();
+        }
+    }
 
     QStringList log;
     QStringList messages;
     QList<bool> pictures; ///< whether each picture shown loaded
     bool thumbnailLoads = true;
+    bool holdMessages = false;
+    QList<std::function<void()>> openMessages;
     std::function<bool(const QString &path)> loadThumbnail;
     std::function<void()> onMessage;
 };

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "core/batch/encoder_command.h"
@@ -357,6 +359,113 @@ private slots:
 
         QVERIFY(window.isEnabled());
         QVERIFY(!window.progressWindow().isVisible());
+        QVERIFY(fixture.errors().messages.isEmpty());
+    }
+
+    // The end is told in order, beep, message, the progress window gone, this window enabled,
+    // and with the message open the event loop runs on: the box is no nested loop inside the
+    // batch. A cancel that stops nothing says so while the batch goes on; a signal's end tells
+    // nothing.
+    void batchEndIsToldBeforeTheWindowComesBack_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("message"); // the box open once the runs are over; empty: none
+        QTest::addColumn<bool>("pollWhileOpen");
+        QTest::newRow("a run failed")
+            << u"failed"_s << u"次のファイルは変換できませんでした。\nclip.mp4: boom"_s << false;
+        QTest::newRow("a picture that cannot be read")
+            << u"picture"_s << u"非対応フォーマットが含まれていました。処理を中止します。"_s << true;
+        QTest::newRow("a cancel after the run ended")
+            << u"cancel failed"_s << u"変換を中止できませんでした。"_s << true;
+        QTest::newRow("the program ends for a signal") << u"signal"_s << QString() << false;
+    }
+    void batchEndIsToldBeforeTheWindowComesBack()
+    {
+        QFETCH(QString, end);
+        QFETCH(QString, message);
+        QFETCH(bool, pollWhileOpen);
+        QTemporaryDir media;
+        const QString clip = media.filePath(u"clip.mp4"_s);
+        QVERIFY(touch(clip));
+        MainWindowFixture fixture({.arguments = {clip}});
+        MainWindow &window = fixture.window();
+        InMemoryBatchPlatform &platform = fixture.platform();
+        BatchDriver &driver = fixture.driver();
+        window.show();
+        window.runFirstActivation();
+        fixture.controls().outputFolderEdit()->setText(media.filePath(u"out"_s));
+        QTest::mouseClick(fixture.controls().startButton(), Qt::LeftButton);
+        ProgressWindow &progress = window.progressWindow();
+        // What the window shows at the moment it says that the end has been told.
+        QStringList whenShown;
+        connect(&window, &MainWindow::batchEndShown, &window, [&](const BatchSummary &) {
+            whenShown.append(
+                u"progress %1, enabled %2"_s.arg(int(progress.isVisible())).arg(int(window.isEnabled())));
+        });
+        const auto openBoxes = [&progress] {
+            QStringList texts;
+            for (const QMessageBox *box : progress.findChildren<QMessageBox *>()) {
+                if (box->isVisible())
+                    texts.append(box->text());
+            }
+            return texts;
+        };
+        ScriptedRunner *thumbnail = platform.thumbnailRun();
+        ScriptedRunner *encoder = platform.encoderRun();
+        QVERIFY(thumbnail && encoder);
+
+        if (end == u"failed"_s) {
+            thumbnail->finish(1);
+            encoder->tail = u"boom\n"_s;
+            encoder->finish(1);
+        } else if (end == u"picture"_s) {
+            // The fake run's picture is no file that the window can read.
+            platform.write(platform.encoderSearchStart + u"/_thumb.jpg"_s);
+            thumbnail->finish();
+            QVERIFY(encoder->killed);
+            platform.endKilled();
+        } else if (end == u"cancel failed"_s) {
+            thumbnail->finish(1);
+            encoder->running = false; // gone, its end not yet reported
+            ProgressWindowControls(progress).cancelButton()->click();
+            QCOMPARE(openBoxes(), QStringList{message});
+            QVERIFY(driver.isRunning());
+            QVERIFY(!window.isEnabled());
+            encoder->finish();
+        } else {
+            window.endForSignal();
+            QVERIFY(encoder->killed);
+            platform.endKilled();
+            // The end for a signal ends every event loop, those to come included, until the
+            // application's own loop has run once more.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCoreApplication::exec();
+        }
+        QVERIFY(!driver.isRunning());
+        if (end == u"cancel failed"_s) {
+            // The batch has ended meanwhile, as any batch of converted files does.
+            QVERIFY(!progress.isVisible());
+            QVERIFY(window.isEnabled());
+            QCOMPARE(openBoxes(), QStringList{message});
+        } else if (!message.isEmpty()) {
+            QCOMPARE(openBoxes(), QStringList{message});
+            QVERIFY(progress.isVisible());
+            QCOMPARE(ProgressWindowControls(progress).sizePoll()->isActive(), pollWhileOpen);
+            QVERIFY(!window.isEnabled());
+            QVERIFY2(!window.close(), "the window stays while the end is told");
+            QVERIFY(whenShown.isEmpty());
+        } else {
+            QVERIFY(openBoxes().isEmpty());
+            QVERIFY(!progress.isVisible());
+            QVERIFY(fixture.folder().readFile(u"Tevaro.ini"_s).contains("[SET]"));
+        }
+        for (QMessageBox *box : progress.findChildren<QMessageBox *>())
+            box->accept();
+        QVERIFY(openBoxes().isEmpty());
+        QVERIFY(!progress.isVisible());
+        QVERIFY(!ProgressWindowControls(progress).sizePoll()->isActive());
+        QVERIFY(window.isEnabled());
+        QCOMPARE(whenShown, QStringList{u"progress 0, enabled 0"_s});
         QVERIFY(fixture.errors().messages.isEmpty());
     }
 

@@ -1,6 +1,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -55,6 +58,11 @@ private:
     template<typename T> static T *child(const QWidget &window, const QString &name)
     {
         return window.findChild<T *>(name);
+    }
+    // One tick of the size poll, as its timer gives it.
+    static void tickSizePoll(const ProgressWindow &window)
+    {
+        QVERIFY(QMetaObject::invokeMethod(ProgressWindowControls(window).sizePoll(), "timeout"));
     }
 
 private slots:
@@ -186,7 +194,7 @@ private slots:
         m_batch.input = sizedFile(dir, u"in.mp4"_s, inputBytes);
         m_batch.output = sizedFile(dir, u"out.avi"_s, outputBytes);
         ProgressWindow window(m_batch);
-        window.pollSizes();
+        tickSizePoll(window);
         QCOMPARE(ProgressWindowControls(window).sizesLabel()->text(), text);
     }
 
@@ -198,7 +206,7 @@ private slots:
         m_batch.output = sizedFile(dir, u"out.avi"_s, 9000);
         m_batch.written = sizedFile(dir, u".out.partial"_s, 2000);
         ProgressWindow window(m_batch);
-        window.pollSizes();
+        tickSizePoll(window);
         m_batch.written.clear();
         QCOMPARE(ProgressWindowControls(window).sizesLabel()->text(), u"1KB -> 2KB"_s);
     }
@@ -222,6 +230,25 @@ private slots:
         window.showView();
         QCOMPARE(sizes->text(), u"0KB -> 0KB"_s);
         QCOMPARE(ProgressWindowControls(window).namesLabel()->text(), u"***.*** -> ***.***"_s);
+    }
+
+    // A message never waits inside the batch: its box, with one OK button, is open when the call
+    // returns, and closed runs once the user has closed it.
+    void messageLeavesTheEventLoopRunning()
+    {
+        ProgressWindow window(m_batch);
+        window.showView();
+        int closed = 0;
+        window.showMessage(u"変換を中止できませんでした。"_s, [&closed] { ++closed; });
+        QPointer<QMessageBox> box = window.findChild<QMessageBox *>();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->text(), u"変換を中止できませんでした。"_s);
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(closed, 0);
+        box->button(QMessageBox::Ok)->click();
+        QCOMPARE(closed, 1);
+        QVERIFY(!box || !box->isVisible());
+        QVERIFY(window.isVisible());
     }
 
     void thumbnail()

@@ -12,7 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString CancelFailedMessage = u"変換を中止できませんでした。"_s;
 const QString SameFileReason = u"出力先が変換元と同じファイルになります"_s;
 // A name taken meanwhile by someone else is tried again with the next number, a few times.
 constexpr int PartialNameAttempts = 8;
@@ -28,9 +27,6 @@ public:
     void clearThumbnail() override {}
     bool showThumbnail(const QString &) override { return true; }
     void setSizePollActive(bool) override {}
-    void beep() override {}
-    void showMessage(const QString &) override {}
-    void closeView() override {}
 };
 
 void sortByIndex(QList<BatchSummary::Entry> &entries)
@@ -50,7 +46,6 @@ struct BatchDriver::Job
     QString processInput; // what the runs are handed for inputPath
     QString partialPath;  // the file the conversion writes; renamed to outputPath on success
     QPointer<ProcessRunner> encoder;
-    QPointer<ProcessRunner> thumbnail;
     EncoderHeader header;
     qint64 predictedBytes = -1; // once the encoder has named the input's duration
     QString refusal;            // why its output cannot fit
@@ -81,11 +76,18 @@ template<typename Body> void BatchDriver::guarded(Body &&body) noexcept
     }
 }
 
-BatchDriver::BatchDriver(BatchPlatform &platform, QString programDir, QObject *parent)
+BatchDriver::BatchDriver(BatchPlatform &platform, QObject *parent)
     : QObject(parent)
     , m_platform(platform)
-    , m_programDir(std::move(programDir))
-{}
+    , m_thumbnail(new ItemThumbnail(platform, this))
+{
+    connect(m_thumbnail, &ItemThumbnail::failed, this, [this] {
+        guarded([this] {
+            if (m_state != State::Idle)
+                stopJobs(End::Aborted);
+        });
+    });
+}
 
 BatchDriver::~BatchDriver()
 {
@@ -127,11 +129,11 @@ bool BatchDriver::begin(const QStringList &inputs, const EncodeSettings &setting
     m_summary.total = int(inputs.size());
     m_end = End::Normal;
     m_batchJobLimit = m_jobLimit;
-    m_thumbnailPath.clear();
     m_partialPath.clear();
     m_owner = m_platform.currentOwner();
     m_state = State::Running;
 
+    m_starting = true;
     guarded([&] {
         m_view->setMaximum(int(inputs.size()));
         m_view->setPosition(0);
@@ -160,28 +162,12 @@ bool BatchDriver::begin(const QStringList &inputs, const EncodeSettings &setting
         m_items = planBatch(inputs, m_settings.outputFolder, PathRules::nativeStyle(), m_platform, m_volume);
         m_encoder = m_platform.findEncoder();
         m_summary.encoder = m_encoder;
-        if (m_thumbnails && m_batchJobLimit == 1)
-            m_thumbnailPath = chooseThumbnailPath();
+        // A picture needs the one item a view shows.
+        m_thumbnail->prepare(m_batchJobLimit == 1 ? m_thumbnailFolder : QString(), m_items);
         advance();
     });
+    m_starting = false;
     return true;
-}
-
-QString BatchDriver::chooseThumbnailPath() const
-{
-    // The thumbnail's file is removed before each run; an input lying there must not be.
-    const QString base = EncoderCommand::thumbnailPath(m_programDir, PathRules::nativeStyle());
-    QString candidate = base;
-    for (int number = 2;; ++number) {
-        const QString canonical = m_platform.canonicalPath(candidate);
-        const bool isInput =
-            !canonical.isEmpty() && std::any_of(m_items.cbegin(), m_items.cend(), [&](const BatchItem &item) {
-                return m_platform.canonicalPath(item.inputPath) == canonical;
-            });
-        if (!isInput)
-            return candidate;
-        candidate = base.chopped(4) + u" ("_s + QString::number(number) + u").jpg"_s;
-    }
 }
 
 void BatchDriver::removeLeftovers(const QString &folder)
@@ -215,8 +201,27 @@ void BatchDriver::advance()
         startItem(m_next++);
     m_advancing = false;
     const bool nothingLeft = m_state == State::Stopping || m_next >= m_items.size();
-    if ((m_state == State::Running || m_state == State::Stopping) && m_jobs.empty() && nothingLeft)
-        finishBatch();
+    if ((m_state == State::Running || m_state == State::Stopping) && m_jobs.empty() && nothingLeft) {
+        if (m_starting)
+            endWhenStarted();
+        else
+            finishBatch();
+    }
+}
+
+void BatchDriver::endWhenStarted()
+{
+    // Whoever started the batch hears of its end from the event loop, as of any other end.
+    if (m_endQueued)
+        return;
+    m_endQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_endQueued = false;
+            guarded([this] { advance(); });
+        },
+        Qt::QueuedConnection);
 }
 
 void BatchDriver::record(QList<BatchSummary::Entry> &list, qsizetype index, const QString &reason)
@@ -271,8 +276,7 @@ void BatchDriver::startItem(qsizetype index)
         return;
     }
     job.processInput = m_platform.processPath(item.inputPath);
-    if (!m_thumbnailPath.isEmpty())
-        startThumbnail(job);
+    m_thumbnail->start(index, m_encoder.program(), job.processInput, *m_view);
     startEncoder(job); // may end the job at once
 }
 
@@ -309,7 +313,7 @@ ProcessRunner *BatchDriver::newRunner()
 BatchDriver::Job *BatchDriver::jobOf(ProcessRunner *runner) const
 {
     for (const auto &job : m_jobs) {
-        if (job->encoder == runner || job->thumbnail == runner)
+        if (job->encoder == runner)
             return job.get();
     }
     return nullptr;
@@ -318,55 +322,6 @@ BatchDriver::Job *BatchDriver::jobOf(ProcessRunner *runner) const
 BatchDriver::Job *BatchDriver::shownJob() const
 {
     return m_jobs.empty() ? nullptr : m_jobs.back().get();
-}
-
-void BatchDriver::startThumbnail(Job &job)
-{
-    // A picture left by an earlier run would be shown for this input.
-    m_platform.removeFile(m_thumbnailPath);
-    if (m_platform.isFile(m_thumbnailPath))
-        return;
-    ProcessRunner *runner = newRunner();
-    job.thumbnail = runner;
-    connect(runner, &ProcessRunner::finished, this, [this, runner](int exitCode, bool crashed) {
-        guarded([&] { thumbnailFinished(runner, exitCode, crashed); });
-    });
-    connect(runner, &ProcessRunner::failedToStart, this, [this, runner](const QString &) {
-        if (Job *owner = jobOf(runner))
-            owner->thumbnail = nullptr;
-    });
-    runner->start(m_encoder.program(), EncoderCommand::buildThumbnailArguments(
-                                           job.processInput, m_platform.processPath(m_thumbnailPath)));
-}
-
-void BatchDriver::thumbnailFinished(ProcessRunner *runner, int exitCode, bool crashed)
-{
-    // Only the run of an item still converting reaches here: the others were disconnected.
-    Job *job = jobOf(runner);
-    if (!job || job->thumbnail != runner)
-        return;
-    job->thumbnail = nullptr;
-    if (!m_platform.isFile(m_thumbnailPath))
-        return;
-    if (crashed || exitCode != 0) {
-        // Not this run's picture (a refused overwrite leaves the file that was there).
-        m_platform.removeFile(m_thumbnailPath);
-        return;
-    }
-    const bool shown = m_view->showThumbnail(m_thumbnailPath);
-    m_platform.removeFile(m_thumbnailPath);
-    if (!shown)
-        stopJobs(End::Aborted);
-}
-
-void BatchDriver::stopThumbnail(Job &job)
-{
-    if (!job.thumbnail)
-        return;
-    job.thumbnail->disconnect(this);
-    job.thumbnail->kill();
-    job.thumbnail = nullptr;
-    m_platform.removeFile(m_thumbnailPath);
 }
 
 void BatchDriver::startEncoder(Job &job)
@@ -432,7 +387,7 @@ void BatchDriver::encoderFinished(ProcessRunner *runner, int exitCode, bool cras
         return;
     }
     // The picture belongs to this item only.
-    stopThumbnail(*job);
+    m_thumbnail->stop(job->index);
     if (job->cancelled) {
         discardPartial(*job);
         ++m_summary.cancelled;
@@ -516,7 +471,7 @@ void BatchDriver::encoderFailedToStart(ProcessRunner *runner, const QString &mes
     if (!job || job->encoder != runner)
         return;
     job->encoder = nullptr;
-    stopThumbnail(*job);
+    m_thumbnail->stop(job->index);
     discardPartial(*job);
     m_summary.startFailure = message;
     // The same program would fail for the next items too; those already running finish.
@@ -541,18 +496,18 @@ void BatchDriver::cancel()
     guarded([this] {
         if (m_state == State::Idle)
             return;
-        Job *job = m_state == State::Closing ? nullptr : shownJob();
+        Job *job = shownJob();
         if (!job) {
-            cancelFailed();
+            emit cancelFailed();
             return;
         }
         if (job->cancelled || job->stopped)
             return; // already ending
         if (job->encoder && job->encoder->kill()) {
             job->cancelled = true;
-            stopThumbnail(*job);
+            m_thumbnail->stop(job->index);
         } else {
-            cancelFailed();
+            emit cancelFailed();
         }
     });
 }
@@ -562,26 +517,12 @@ BatchItem BatchDriver::item(int index) const
     return m_items.value(index);
 }
 
-bool BatchDriver::isConverting() const
-{
-    return m_state == State::Running || m_state == State::Stopping;
-}
-
-void BatchDriver::cancelFailed()
-{
-    // Nothing may follow the message: the batch can move on while it is open.
-    m_view->beep();
-    m_view->showMessage(CancelFailedMessage);
-}
-
-bool BatchDriver::stopAll(StopNotice notice)
+bool BatchDriver::stopAll()
 {
     bool stopping = false;
     guarded([&] {
-        if (m_state != State::Running && m_state != State::Stopping)
+        if (m_state == State::Idle)
             return;
-        if (notice == StopNotice::Silent)
-            m_silentEnd = true;
         stopping = true;
         stopJobs(End::Interrupted);
     });
@@ -595,7 +536,7 @@ void BatchDriver::stopJobs(End end)
     m_state = State::Stopping;
     QList<QPointer<ProcessRunner>> encoders;
     for (const auto &job : m_jobs) {
-        stopThumbnail(*job);
+        m_thumbnail->stop(job->index);
         encoders.append(job->encoder);
     }
     for (const QPointer<ProcessRunner> &encoder : std::as_const(encoders)) {
@@ -610,7 +551,6 @@ void BatchDriver::stopJobs(End end)
 
 void BatchDriver::finishBatch()
 {
-    m_state = State::Closing;
     BatchSummary summary = m_summary;
     summary.interrupted = m_end == End::Interrupted;
     summary.aborted = m_end == End::Aborted;
@@ -618,24 +558,7 @@ void BatchDriver::finishBatch()
     sortByIndex(summary.skippedForSafety);
     sortByIndex(summary.skippedNotFiles);
     sortByIndex(summary.failures);
-
-    if (m_silentEnd) {
-        // The program is ending (a signal): nobody is there to read a message.
-        m_view->setSizePollActive(false);
-    } else if (summary.aborted) {
-        m_view->beep();
-        m_view->showMessage(BatchReport::abortMessage());
-        m_view->setSizePollActive(false);
-    } else {
-        m_view->beep();
-        m_view->setSizePollActive(false);
-        const QString message = BatchReport::endMessage(summary);
-        if (!message.isEmpty())
-            m_view->showMessage(message);
-    }
-    m_view->closeView();
     m_state = State::Idle;
-    m_silentEnd = false;
     m_view = nullptr;
     m_summary = {};
     emit batchFinished(summary);
@@ -645,21 +568,33 @@ void BatchDriver::finishBatch()
 void BatchDriver::forceIdle()
 {
     for (const auto &job : m_jobs) {
-        for (ProcessRunner *runner : {job->encoder.data(), job->thumbnail.data()}) {
-            if (runner) {
-                runner->disconnect(this);
-                runner->kill();
-            }
+        try {
+            m_thumbnail->stop(job->index);
+        } catch (...) {
+        }
+        if (ProcessRunner *runner = job->encoder.data()) {
+            runner->disconnect(this);
+            runner->kill();
         }
         discardPartial(*job);
     }
     m_jobs.clear();
     m_state = State::Idle;
-    m_silentEnd = false;
     m_view = nullptr;
     BatchSummary summary = m_summary;
     summary.aborted = true;
     m_summary = {};
+    if (m_starting) {
+        // start() returns before the batch ends, even this way.
+        QMetaObject::invokeMethod(
+            this,
+            [this, summary] {
+                emit batchFinished(summary);
+                emit runningChanged(false);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     emit batchFinished(summary);
     emit runningChanged(false);
 }

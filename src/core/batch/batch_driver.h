@@ -11,6 +11,7 @@
 #include "core/batch/batch_plan.h"
 #include "core/batch/batch_platform.h"
 #include "core/batch/batch_summary.h"
+#include "core/batch/item_thumbnail.h"
 #include "core/batch/progress_view.h"
 #include "core/batch/size_prediction.h"
 #include "core/settings/encode_settings.h"
@@ -18,15 +19,16 @@
 class ProcessRunner;
 
 /// Converts a list of inputs, up to jobs() of them at once, each by one conversion run of the
-/// encoder. Driven by process signals only: start() returns at once and the event loop keeps
-/// running. The owner disables its window while runningChanged(true) holds.
+/// encoder. Driven by process signals only: start() returns at once, before anything has ended,
+/// and the event loop keeps running; a batch with nothing to run ends from the event loop too.
+/// The driver reports what happens and shows no message itself: the one who shows the batch
+/// tells its end (batchFinished()) and a cancel that stopped nothing (cancelFailed()).
 ///
 /// Per item, in list order: an input whose output would be the input itself is skipped for
 /// safety; with setSkipExisting(true) an output that already exists is left alone and the item
-/// skipped; otherwise the item's thumbnail run starts (when thumbnails are on) and at once its
-/// conversion run. The picture is shown when the thumbnail run has written it, while its item
-/// runs; a thumbnail run still going when its item's conversion ends is stopped and its file
-/// removed. Inputs that would share an output get numbered names (see planBatch()).
+/// skipped; otherwise the item's thumbnail run starts (with a thumbnail folder, see
+/// ItemThumbnail) and at once its conversion run. Inputs that would share an output get
+/// numbered names (see planBatch()).
 ///
 /// A conversion run whose listing of the input shows BT.709 or BT.2020 frames, or
 /// high-definition frames without a colour matrix, is started again at once with that matrix
@@ -48,25 +50,24 @@ class ProcessRunner;
 ///
 /// A run that fails does not stop the others. An encoder that cannot be started stops the
 /// batch from starting further items; items already running finish. Nothing but a run's own
-/// partial file is ever deleted, and no input (the thumbnail takes another name when an input
-/// lies at its path).
+/// partial file and the thumbnail's picture is ever deleted, and no input.
 ///
-/// At the end the view shows BatchReport::endMessage() of the summary, and batchFinished()
-/// hands the summary over.
+/// At the end batchFinished() hands the summary over, the driver idle again.
 class BatchDriver : public QObject, public BatchControl
 {
     Q_OBJECT
 
 public:
-    BatchDriver(BatchPlatform &platform, QString programDir, QObject *parent = nullptr);
+    explicit BatchDriver(BatchPlatform &platform, QObject *parent = nullptr);
     ~BatchDriver() override;
 
     /// Up to n items at once (at least 1; default 1). Taken at the next start().
     void setJobs(int n);
     int jobs() const { return m_jobLimit; }
-    /// Thumbnail runs for the items (default on). A picture needs the one item a view shows,
-    /// so thumbnails run only while jobs() is 1.
-    void setThumbnails(bool on) { m_thumbnails = on; }
+    /// The folder the items' pictures are written to (and removed from once shown); none, the
+    /// default, makes no pictures. A picture needs the one item a view shows, so thumbnails run
+    /// only while jobs() is 1. Taken at the next start().
+    void setThumbnailFolder(const QString &folder) { m_thumbnailFolder = folder; }
     /// Arguments put before the conversion run's own ones, where the encoder takes global options
     /// (for instance "-progress" "pipe:1" "-nostats"). Default none.
     void setExtraEncoderArguments(const QStringList &arguments) { m_extraArguments = arguments; }
@@ -77,28 +78,21 @@ public:
     void setSkipExisting(bool skip) { m_skipExisting = skip; }
 
     /// Starts a batch shown in view, which must outlive it. Does nothing and returns false for
-    /// an empty list or while a batch runs.
+    /// an empty list or while a batch runs. Returns before the batch ends, however soon it does.
     bool start(const QStringList &inputs, const EncodeSettings &settings, ProgressView &view);
     /// Starts a batch that is shown nowhere; it is followed through the signals.
     bool start(const QStringList &inputs, const EncodeSettings &settings);
 
     /// Cancels the item shown: kills its conversion run (and its thumbnail run), deletes what the
-    /// run wrote and goes on with the next item. When nothing runs any more, beeps and says so.
+    /// run wrote and goes on with the next item. When nothing runs any more, cancelFailed() says
+    /// so. Does nothing without a batch.
     void cancel() override;
-    enum class StopNotice
-    {
-        Shown, ///< the end is told as for any batch
-        Silent ///< the program is ending: no beep, no message
-    };
     /// Kills every run, deletes what the conversion runs wrote and ends the batch, its summary
-    /// marked interrupted (for Ctrl+C and SIGTERM). batchFinished() follows once every killed
-    /// run has ended. Nothing happens, and false is returned, when no item is being converted
-    /// (no batch, or the end of one is being shown).
-    bool stopAll(StopNotice notice = StopNotice::Shown);
+    /// marked interrupted (for Ctrl+C, SIGTERM and the program's end). batchFinished() follows
+    /// once every killed run has ended. Nothing happens, and false is returned, without a batch.
+    bool stopAll();
 
     bool isRunning() const { return m_state != State::Idle; }
-    /// Items are being converted: the batch runs and its end is not yet being shown.
-    bool isConverting() const;
     /// The paths of the item shown; they keep the last item's values after a batch.
     QString inputPath() const override { return m_inputPath; }
     QString outputPath() const override { return m_outputPath; }
@@ -117,16 +111,18 @@ signals:
     void itemErrorLine(int index, const QByteArray &line);
     /// An item has ended; reason says why for Failed, SkippedForSafety and NotStarted.
     void itemFinished(int index, ItemOutcome outcome, const QString &reason);
-    /// The batch has ended; the driver is idle again.
+    /// The batch has ended; the driver is idle again. runningChanged(false) follows.
     void batchFinished(const BatchSummary &summary);
+    /// A cancel stopped nothing: the item's run had ended already, or could not be killed. The
+    /// batch goes on, and the run's output stays.
+    void cancelFailed();
 
 private:
     enum class State
     {
         Idle,
         Running,
-        Stopping, ///< no further item starts; waiting for the running ones to end
-        Closing   ///< the end is being shown
+        Stopping ///< no further item starts; waiting for the running ones to end
     };
     enum class End
     {
@@ -140,35 +136,30 @@ private:
     bool begin(const QStringList &inputs, const EncodeSettings &settings, ProgressView *view);
     void advance();
     void startItem(qsizetype index);
-    void startThumbnail(Job &job);
     void startEncoder(Job &job);
-    void thumbnailFinished(ProcessRunner *runner, int exitCode, bool crashed);
     void encoderFinished(ProcessRunner *runner, int exitCode, bool crashed);
     void encoderFailedToStart(ProcessRunner *runner, const QString &message);
     void encoderErrorLine(ProcessRunner *runner, const QByteArray &line);
     void refuseIfTooLarge(Job &job);
     void readInputListing(ProcessRunner *runner, const QByteArray &line);
     void endJob(Job &job, ItemOutcome outcome, const QString &reason);
-    void stopThumbnail(Job &job);
     void removeLeftovers(const QString &folder);
     bool isOutputBusy(const BatchItem &item) const;
     QString createPartialOutput(const QString &outputPath, QString *error);
     void discardPartial(Job &job);
-    void cancelFailed();
     void stopJobs(End end);
+    void endWhenStarted();
     void finishBatch();
     void forceIdle();
     Job *jobOf(ProcessRunner *runner) const;
     Job *shownJob() const;
-    QString chooseThumbnailPath() const;
     ProcessRunner *newRunner();
     void record(QList<BatchSummary::Entry> &list, qsizetype index, const QString &reason);
     template<typename Body> void guarded(Body &&body) noexcept;
 
     BatchPlatform &m_platform;
-    QString m_programDir;
+    QString m_thumbnailFolder;
     int m_jobLimit = 1;
-    bool m_thumbnails = true;
     bool m_readEncoderOutput = false;
     bool m_skipExisting = false;
     QStringList m_extraArguments;
@@ -180,13 +171,14 @@ private:
     EncodeSettings m_settings;
     OutputVolume m_volume;
     EncoderProgram m_encoder;
-    QString m_thumbnailPath; // empty when this batch makes no pictures
+    ItemThumbnail *m_thumbnail = nullptr;
     int m_batchJobLimit = 1;
     QList<BatchItem> m_items;
     qsizetype m_next = 0;
     std::vector<std::unique_ptr<Job>> m_jobs;
     bool m_advancing = false;
-    bool m_silentEnd = false;
+    bool m_starting = false; // inside start(), which never ends the batch itself
+    bool m_endQueued = false;
     OwnedNames::Owner m_owner;
     quint64 m_partialSerial = 0;
     QString m_inputPath;

@@ -4,7 +4,8 @@
 
 #include "core/text/path_rules.h"
 
-/// What the batch shows while it runs: the progress window, or a recorder in tests.
+/// What the batch shows while it runs: the progress window, or a recorder in tests. How the
+/// batch ended is told by whoever shows it (see BatchNotices).
 class ProgressView
 {
 public:
@@ -21,11 +22,6 @@ public:
     virtual bool showThumbnail(const QString &path) = 0;
     /// The one-second poll of both file sizes.
     virtual void setSizePollActive(bool active) = 0;
-    virtual void beep() = 0;
-    /// A plain message with one OK button; returns once it has been closed.
-    virtual void showMessage(const QString &message) = 0;
-    /// Hides the view at the end of a batch.
-    virtual void closeView() = 0;
 };
 
 /// What the progress window reads from the running batch, at the moment it needs it, and the
