@@ -229,10 +229,10 @@ void TestPresetRows::hostilePresetFile()
     LoggingSettingsValues controls(lines);
     controls.setPresetIndex(lineCount);
     if (!lastName.isEmpty()) {
-        QCOMPARE(controls.presetFields(lineCount).value(0), lastName);
+        QCOMPARE(controls.presets().fields(lineCount).value(0), lastName);
         PresetRows::applySelectedPreset(controls);
-        QCOMPARE(controls.frameRate(), 30);
-        QCOMPARE(controls.audioBitrate(), 128);
+        QCOMPARE(controls.value(Parameter::FrameRate), 30);
+        QCOMPARE(controls.value(Parameter::AudioBitrate), 128);
         return;
     }
     // A row of garbage fails as any row without numbers does, with the conversion error.
@@ -343,11 +343,11 @@ void TestPresetRows::applySelectedPreset()
 
     LoggingSettingsValues controls(lines);
     controls.setPresetIndex(index);
-    controls.setFrameSize(ChoicePosition::frameSizeAt(1));
-    controls.setFrameRate(15);
-    controls.setVideoBitrate(1000);
-    controls.setSampleRate(ChoicePosition::sampleRateAt(1));
-    controls.setAudioBitrate(96);
+    controls.setValue(Parameter::FrameSize, 1);
+    controls.setValue(Parameter::FrameRate, 15);
+    controls.setValue(Parameter::VideoBitrate, 1000);
+    controls.setValue(Parameter::SampleRate, 1);
+    controls.setValue(Parameter::AudioBitrate, 96);
 
     QString message;
     try {
@@ -357,12 +357,12 @@ void TestPresetRows::applySelectedPreset()
     }
     QCOMPARE(message, error);
     QCOMPARE(controls.presetIndex(), selected);
-    QCOMPARE(ChoicePosition::of(controls.frameSize()), frameSize);
+    QCOMPARE(controls.value(Parameter::FrameSize), frameSize);
     QCOMPARE(controls.codecIndex(), codec);
-    QCOMPARE(controls.frameRate(), frameRate);
-    QCOMPARE(controls.videoBitrate(), videoBitrate);
-    QCOMPARE(ChoicePosition::of(controls.sampleRate()), sampleRate);
-    QCOMPARE(controls.audioBitrate(), audioBitrate);
+    QCOMPARE(controls.value(Parameter::FrameRate), frameRate);
+    QCOMPARE(controls.value(Parameter::VideoBitrate), videoBitrate);
+    QCOMPARE(controls.value(Parameter::SampleRate), sampleRate);
+    QCOMPARE(controls.value(Parameter::AudioBitrate), audioBitrate);
 }
 
 void TestPresetRows::applyStepsInOrder()
