@@ -10,6 +10,12 @@ class LoggingSettingsValues : public SettingsValues
 {
 public:
     using SettingsValues::SettingsValues;
+    /// With other codecs than the program's.
+    LoggingSettingsValues(const QStringList &presetLines, const QStringList &codecLines)
+        : SettingsValues(presetLines)
+    {
+        codecModel()->setLines(codecLines);
+    }
 
     QStringList log;
 
@@ -45,8 +51,9 @@ public:
             return QStringLiteral("sampleRate");
         case Parameter::FrameSize:
             return QStringLiteral("frameSize");
+        default:
+            return QString::number(int(parameter));
         }
-        return QString::number(int(parameter));
     }
 
 protected:

@@ -20,13 +20,6 @@ void SettingsControls::setPresetIndex(int index)
     showPresetIndex(m_presetIndex);
 }
 
-void SettingsControls::setCodecLines(const QStringList &lines)
-{
-    m_codecs.setLines(lines);
-    m_codecIndex = -1;
-    showCodecIndex(-1);
-}
-
 void SettingsControls::setCodecIndex(int index)
 {
     m_codecIndex = index >= 0 && index < m_codecs.rowCount() ? index : -1;

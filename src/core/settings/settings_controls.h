@@ -29,8 +29,7 @@ public:
     /// An index outside the list leaves nothing selected. Raises no change event.
     virtual void setPresetIndex(int index);
 
-    /// The codec list: one row per line, the codec's name first. Selects nothing.
-    void setCodecLines(const QStringList &lines);
+    /// The codec list: the program's codecs, one row each, the codec's name first.
     const PresetTable &codecs() const { return m_codecs; }
     /// The codec's name, the first field of its row; empty for an index out of range.
     QString codecName(int index) const { return m_codecs.fields(index).value(0); }

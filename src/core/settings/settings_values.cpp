@@ -1,16 +1,10 @@
 #include "core/settings/settings_values.h"
 
-#include "core/settings/preset_rows.h"
 #include "core/text/path_rules.h"
 
 SettingsValues::SettingsValues(const QStringList &presetLines)
-    : SettingsValues(presetLines, PresetRows::codecRows())
-{}
-
-SettingsValues::SettingsValues(const QStringList &presetLines, const QStringList &codecLines)
 {
     setPresetLines(presetLines);
-    setCodecLines(codecLines);
 }
 
 void SettingsValues::setOutputFolder(const QString &folder)

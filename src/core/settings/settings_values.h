@@ -13,8 +13,6 @@ public:
     /// The preset list holds the header row and then one row per line; the codec list holds
     /// the program's codecs.
     explicit SettingsValues(const QStringList &presetLines = {});
-    /// The same with the given codec rows.
-    SettingsValues(const QStringList &presetLines, const QStringList &codecLines);
 
     int windowLeft() const override { return m_left; }
     int windowTop() const override { return m_top; }
