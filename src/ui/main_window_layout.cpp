@@ -300,8 +300,8 @@ void MainWindow::buildOutputArea()
 
 void MainWindow::setTabOrderChain()
 {
-    // The described order of the value controls, then the buttons: the start button first, the
-    // title strip's buttons from left to right.
+    // The controls that hold values, the parameters in the panel's order; then the buttons: the
+    // start button first, the title strip's buttons from left to right.
     QList<QWidget *> chain = {m_inputList, m_presetCombo, m_outputFolderEdit};
     for (const ParameterPlace &where : parameterPlaces())
         chain.append(m_parameterControls.at(std::size_t(where.parameter)));
