@@ -159,6 +159,21 @@ inline constexpr std::optional<Parameter> PresetSteps[] = {
     Parameter::VideoBitrate, Parameter::SampleRate, Parameter::AudioBitrate,
 };
 
+// A parameter left out of an order would silently never be saved or never come from a preset.
+template<typename List> constexpr bool namesEachParameterOnce(const List &list)
+{
+    for (int i = 0; i < Count; ++i) {
+        int seen = 0;
+        for (const auto &entry : list)
+            seen += entry == Parameter(i) ? 1 : 0;
+        if (seen != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(namesEachParameterOnce(SettingsFileOrder), "the settings file keeps every parameter once");
+static_assert(namesEachParameterOnce(PresetSteps), "a preset sets every parameter once");
+
 } // namespace Parameters
 
 /// A value for each parameter, each its default to begin with. Keeps what it is given; the
