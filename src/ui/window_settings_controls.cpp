@@ -16,8 +16,14 @@ WindowSettingsControls::WindowSettingsControls(const SettingsWidgets &widgets)
     m_widgets.codecs->setModel(codecModel());
     showPresetIndex(presetIndex());
     showCodecIndex(codecIndex());
-    QObject::connect(m_widgets.presets, &QComboBox::currentIndexChanged, m_widgets.presets,
-                     [this](int index) { presetShown(index); });
+    m_presetChoice = QObject::connect(m_widgets.presets, &QComboBox::currentIndexChanged, m_widgets.presets,
+                                      [this](int index) { presetShown(index); });
+}
+
+WindowSettingsControls::~WindowSettingsControls()
+{
+    // The list outlives the tables and empties itself when they go.
+    QObject::disconnect(m_presetChoice);
 }
 
 bool WindowSettingsControls::positionsKnown() const

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QMetaObject>
 #include <QPoint>
 
 #include "core/settings/settings_controls.h"
@@ -31,6 +32,7 @@ class WindowSettingsControls : public SettingsControls
 {
 public:
     explicit WindowSettingsControls(const SettingsWidgets &widgets);
+    ~WindowSettingsControls() override;
 
     int windowLeft() const override;
     int windowTop() const override;
@@ -51,4 +53,5 @@ private:
 
     SettingsWidgets m_widgets;
     QPoint m_lastPosition;
+    QMetaObject::Connection m_presetChoice;
 };
