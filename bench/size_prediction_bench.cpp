@@ -25,15 +25,13 @@ int main(int argc, char *argv[])
     while (!arguments.isEmpty()) {
         const QString argument = arguments.takeFirst();
         if (argument == u"--size"_s && !arguments.isEmpty())
-            settings.frameSize =
-                arguments.takeFirst() == u"720x480"_s ? FrameSize::Wide : FrameSize::Standard;
+            settings.setValue(Parameter::FrameSize, arguments.takeFirst() == u"720x480"_s ? 1 : 0);
         else if (argument == u"--fps"_s && !arguments.isEmpty())
-            settings.frameRate = arguments.takeFirst().toInt();
+            settings.setValue(Parameter::FrameRate, arguments.takeFirst().toInt());
         else if (argument == u"--video-bitrate"_s && !arguments.isEmpty())
-            settings.videoBitrate = arguments.takeFirst().toInt();
+            settings.setValue(Parameter::VideoBitrate, arguments.takeFirst().toInt());
         else if (argument == u"--sample-rate"_s && !arguments.isEmpty())
-            settings.sampleRate =
-                arguments.takeFirst() == u"24000"_s ? SampleRate::Hz24000 : SampleRate::Hz48000;
+            settings.setValue(Parameter::SampleRate, arguments.takeFirst() == u"24000"_s ? 1 : 0);
         else
             inputs.append(argument);
     }

@@ -49,8 +49,11 @@ set(TEVARO_CORE_FILES
     settings/encode_settings.h
     settings/ini_file.cpp
     settings/ini_file.h
+    settings/parameters.h
     settings/preset_rows.cpp
     settings/preset_rows.h
+    settings/preset_table.cpp
+    settings/preset_table.h
     settings/settings_controls.cpp
     settings/settings_controls.h
     settings/settings_file.cpp

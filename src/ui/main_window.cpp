@@ -136,9 +136,12 @@ MainWindow::MainWindow(const ProgramContext &context, ErrorSink &errors, Desktop
     nameForScreenReaders();
     addShortcuts();
     new FocusCues(this);
-    m_controls = std::make_unique<WindowSettingsControls>(
-        SettingsWidgets{this, m_presetCombo, m_codecList, m_frameRateBar, m_videoBitrateBar,
-                        m_sampleRateSlider, m_audioBitrateBar, m_frameSizeSlider, m_outputFolderEdit});
+    m_controls =
+        std::make_unique<WindowSettingsControls>(SettingsWidgets{.window = this,
+                                                                 .presets = m_presetCombo,
+                                                                 .codecs = m_codecList,
+                                                                 .parameters = m_parameterControls,
+                                                                 .outputFolder = m_outputFolderEdit});
     // The window stays disabled until the end of a batch it runs has been told.
     connect(&m_batch, &BatchDriver::runningChanged, this, [this](bool running) {
         if (running)
@@ -247,13 +250,7 @@ QString MainWindow::settingsPath() const
 
 void MainWindow::loadPresets()
 {
-    m_presetCombo->addRow(PresetRows::splitPresetRow(PresetRows::headerRow()));
-    m_presetCombo->addLines(PresetRows::readPresetFile(m_context.layout.presetFile()),
-                            &PresetRows::splitPresetRow);
-    for (const QString &line : PresetRows::codecRows())
-        m_codecList->addRow(PresetRows::splitPresetRow(line));
-    m_presetCombo->setCurrentIndex(-1);
-    m_codecList->setCurrentIndex(-1);
+    m_controls->setPresetLines(PresetRows::readPresetFile(m_context.layout.presetFile()));
 }
 
 bool MainWindow::event(QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -15,7 +16,6 @@ class BevelPanel;
 class ProgressWindow;
 class BrowseEdit;
 class DesktopLauncher;
-class DigitBar;
 class ErrorSink;
 class FadeButton;
 class MultiColumnComboBox;
@@ -155,9 +155,6 @@ private:
     MultiColumnComboBox *m_presetCombo = nullptr;
     MultiColumnComboBox *m_codecList = nullptr;
     BrowseEdit *m_outputFolderEdit = nullptr;
-    DigitBar *m_frameRateBar = nullptr;
-    DigitBar *m_videoBitrateBar = nullptr;
-    DigitBar *m_audioBitrateBar = nullptr;
-    QSlider *m_sampleRateSlider = nullptr;
-    QSlider *m_frameSizeSlider = nullptr;
+    /// Each parameter's control: a DigitBar for a range, a ChoiceSlider for choices.
+    std::array<QWidget *, Parameters::Count> m_parameterControls{};
 };

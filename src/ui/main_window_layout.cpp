@@ -95,29 +95,61 @@ BevelPanel *bevelLine(QWidget *parent, const char *name, const QRect &geometry)
         name, geometry);
 }
 
-DigitBar *digitBar(QWidget *parent, const char *name, int left, int minimum, int maximum, int value,
-                   int pageStep, const QColor &focusColor, const QString &hint)
+// Where a parameter's control sits and how it looks; its range, choices and hint come from the
+// parameter's row. In the order of the panel, which the tab order follows.
+struct ParameterPlace
 {
-    auto *bar = place(new DigitBar(parent), name, QRect(left, 8, 40, 160));
-    bar->setRange(minimum, maximum);
-    bar->setPageStep(pageStep);
-    bar->setValue(value);
+    Parameter parameter;
+    const char *objectName;
+    QRect geometry;
+    Qt::Orientation orientation; ///< of a slider; a range's bar is always upright
+    int pageStep;                ///< PageUp and PageDown on a bar: a step a user counts in
+    QColor focusColor;           ///< a bar's value box while it has the focus
+    QString accessibleName;
+};
+
+const QList<ParameterPlace> &parameterPlaces()
+{
+    static const QList<ParameterPlace> places = {
+        {Parameter::FrameRate, "DigitBar1", QRect(24, 8, 40, 160), Qt::Vertical, 5, Look::VideoValues,
+         u"動画フレームレート (fps)"_s},
+        {Parameter::VideoBitrate, "DigitBar2", QRect(104, 8, 40, 160), Qt::Vertical, 500, Look::VideoValues,
+         u"動画ビットレート (kbps)"_s},
+        {Parameter::SampleRate, "TrackBar1", QRect(224, 8, 40, 160), Qt::Vertical, 1, QColor(),
+         u"音声サンプルレート (Hz)"_s},
+        {Parameter::AudioBitrate, "DigitBar3", QRect(304, 8, 40, 160), Qt::Vertical, 32, Look::AudioValues,
+         u"音声ビットレート (kbps)"_s},
+        {Parameter::FrameSize, "TrackBar2", QRect(64, 220, 284, 30), Qt::Horizontal, 1, QColor(),
+         u"動画のサイズ"_s},
+    };
+    return places;
+}
+
+DigitBar *digitBar(QWidget *parent, const ParameterPlace &where, const ParameterInfo &row)
+{
+    auto *bar = place(new DigitBar(parent), where.objectName, where.geometry);
+    bar->setRange(row.minimum, row.maximum);
+    bar->setPageStep(where.pageStep);
+    bar->setValue(row.defaultValue);
     bar->setButtonHeight(16);
-    bar->setFocusColor(focusColor);
+    bar->setFocusColor(where.focusColor);
     bar->setFont(Look::gothic(12));
-    bar->setToolTip(hint);
+    bar->setToolTip(row.hint.toString());
     setTextColor(bar, Look::Text);
     return bar;
 }
 
-QSlider *trackBar(QWidget *parent, const char *name, Qt::Orientation orientation, const QRect &geometry,
-                  const QString &hint, const QList<ChoiceSlider::Choice> &choices)
+QSlider *trackBar(QWidget *parent, const ParameterPlace &where, const ParameterInfo &row)
 {
-    auto *slider = place(new ChoiceSlider(orientation, parent), name, geometry);
+    const Qt::Orientation orientation = where.orientation;
+    auto *slider = place(new ChoiceSlider(orientation, parent), where.objectName, where.geometry);
+    QList<ChoiceSlider::Choice> choices;
+    for (const ParameterChoice &choice : row.choices)
+        choices.append({choice.name.toString(), choice.quantity});
     slider->setChoices(choices);
-    slider->setRange(0, 1);
-    slider->setValue(0);
-    slider->setPageStep(1);
+    slider->setRange(row.minimum, row.maximum);
+    slider->setValue(row.defaultValue);
+    slider->setPageStep(where.pageStep);
     slider->setSingleStep(1);
     slider->setTickInterval(1);
     // Position 0 sits at the top of the vertical bar, beside "48000Hz".
@@ -125,7 +157,7 @@ QSlider *trackBar(QWidget *parent, const char *name, Qt::Orientation orientation
     slider->setInvertedControls(orientation == Qt::Vertical);
     slider->setTickPosition(orientation == Qt::Vertical ? QSlider::TicksLeft : QSlider::TicksAbove);
     slider->setCursor(Qt::PointingHandCursor);
-    slider->setToolTip(hint);
+    slider->setToolTip(row.hint.toString());
     return slider;
 }
 
@@ -221,7 +253,6 @@ void MainWindow::buildInputArea()
 void MainWindow::buildParameterPanel()
 {
     auto *panel = contentPanel(this, "Panel5", QRect(16, 196, 366, 260));
-    using namespace ParameterRange;
 
     shadowLabel(panel, "L2_03_01", QRect(8, 172, 75, 11), u"動画ﾌﾚｰﾑﾚｰﾄ"_s);
     shadowLabel(panel, "ShadowLabel4", QRect(92, 172, 69, 11), u"動画ﾋﾞｯﾄﾚｰﾄ"_s);
@@ -239,17 +270,12 @@ void MainWindow::buildParameterPanel()
     shadowLabel(panel, "ShadowLabel3", QRect(32, 236, 34, 11), u"ｻｲｽﾞ-"_s, Qt::AlignRight);
     rangeLabel(panel, "Label5", QRect(318, 212, 41, 11), u"720x480"_s);
 
-    // PageUp and PageDown move by steps a user counts in: 5 fps, 500 kbps, 32 kbps.
-    m_frameRateBar = digitBar(panel, "DigitBar1", 24, FrameRateMin, FrameRateMax, FrameRateDefault, 5,
-                              Look::VideoValues, u" 動画のﾌﾚｰﾑﾚｰﾄ"_s);
-    m_videoBitrateBar = digitBar(panel, "DigitBar2", 104, VideoBitrateMin, VideoBitrateMax,
-                                 VideoBitrateDefault, 500, Look::VideoValues, u" 動画のﾋﾞｯﾄﾚｰﾄ"_s);
-    m_sampleRateSlider = trackBar(panel, "TrackBar1", Qt::Vertical, QRect(224, 8, 40, 160),
-                                  u" 音声のｻﾝﾌﾟﾙﾚｰﾄ"_s, {{u"48000 Hz"_s, 48000}, {u"24000 Hz"_s, 24000}});
-    m_audioBitrateBar = digitBar(panel, "DigitBar3", 304, AudioBitrateMin, AudioBitrateMax,
-                                 AudioBitrateDefault, 32, Look::AudioValues, u" 音声のﾋﾞｯﾄﾚｰﾄ"_s);
-    m_frameSizeSlider = trackBar(panel, "TrackBar2", Qt::Horizontal, QRect(64, 220, 284, 30),
-                                 u" 動画のｻｲｽﾞ"_s, {{u"640x480"_s, 640}, {u"720x480"_s, 720}});
+    for (const ParameterPlace &where : parameterPlaces()) {
+        const ParameterInfo &row = Parameters::info(where.parameter);
+        m_parameterControls.at(std::size_t(where.parameter)) =
+            row.choices.empty() ? static_cast<QWidget *>(digitBar(panel, where, row))
+                                : trackBar(panel, where, row);
+    }
 }
 
 void MainWindow::buildOutputArea()
@@ -274,12 +300,12 @@ void MainWindow::buildOutputArea()
 
 void MainWindow::setTabOrderChain()
 {
-    // The described order of the value controls, then the buttons: the start button first, the
-    // title strip's buttons from left to right.
-    const QList<QWidget *> chain = {
-        m_inputList,        m_presetCombo,     m_outputFolderEdit, m_frameRateBar, m_videoBitrateBar,
-        m_sampleRateSlider, m_audioBitrateBar, m_frameSizeSlider,  m_startButton,  m_clearButton,
-        m_infoButton,       m_guideButton,     m_minimizeButton,   m_closeButton};
+    // The controls that hold values, the parameters in the panel's order; then the buttons: the
+    // start button first, the title strip's buttons from left to right.
+    QList<QWidget *> chain = {m_inputList, m_presetCombo, m_outputFolderEdit};
+    for (const ParameterPlace &where : parameterPlaces())
+        chain.append(m_parameterControls.at(std::size_t(where.parameter)));
+    chain += {m_startButton, m_clearButton, m_infoButton, m_guideButton, m_minimizeButton, m_closeButton};
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain.at(i), chain.at(i + 1));
     setTabOrder(chain.last(), chain.first());
@@ -302,11 +328,8 @@ void MainWindow::nameForScreenReaders()
     name(m_dropHint, Accessibility::spoken(m_dropHint->caption()));
     name(m_presetCombo, u"おまかせ設定"_s);
     name(m_codecList, u"動画のコーデック"_s);
-    name(m_frameRateBar, u"動画フレームレート (fps)"_s);
-    name(m_videoBitrateBar, u"動画ビットレート (kbps)"_s);
-    name(m_sampleRateSlider, u"音声サンプルレート (Hz)"_s);
-    name(m_audioBitrateBar, u"音声ビットレート (kbps)"_s);
-    name(m_frameSizeSlider, u"動画のサイズ"_s);
+    for (const ParameterPlace &where : parameterPlaces())
+        name(m_parameterControls.at(std::size_t(where.parameter)), where.accessibleName);
     // The folder edit's focus lies in its inner edit, whose description follows the hint.
     m_outputFolderEdit->setAccessibleName(u"保存先"_s);
     m_outputFolderEdit->lineEdit()->setAccessibleName(u"保存先のフォルダー"_s);

@@ -1,18 +1,30 @@
 #include "ui/window_settings_controls.h"
 
 #include <QGuiApplication>
-#include <QSlider>
+#include <QMetaProperty>
 
 #include "core/program/window_system.h"
 #include "core/text/path_rules.h"
 #include "ui/widgets/browse_edit.h"
-#include "ui/widgets/digit_bar.h"
 #include "ui/widgets/multi_column_combo_box.h"
 
 WindowSettingsControls::WindowSettingsControls(const SettingsWidgets &widgets)
     : m_widgets(widgets)
     , m_lastPosition(widgets.window->pos())
-{}
+{
+    m_widgets.presets->setModel(presetModel());
+    m_widgets.codecs->setModel(codecModel());
+    showPresetIndex(presetIndex());
+    showCodecIndex(codecIndex());
+    m_presetChoice = QObject::connect(m_widgets.presets, &QComboBox::currentIndexChanged, m_widgets.presets,
+                                      [this](int index) { presetShown(index); });
+}
+
+WindowSettingsControls::~WindowSettingsControls()
+{
+    // The list outlives the tables and empties itself when they go.
+    QObject::disconnect(m_presetChoice);
+}
 
 bool WindowSettingsControls::positionsKnown() const
 {
@@ -38,79 +50,24 @@ void WindowSettingsControls::setWindowTop(int top)
     m_widgets.window->move(m_widgets.window->x(), top);
 }
 
-int WindowSettingsControls::presetRowCount() const
+void WindowSettingsControls::showPresetIndex(int index)
 {
-    return m_widgets.presets->count();
+    m_widgets.presets->setCurrentIndex(index);
 }
-QStringList WindowSettingsControls::presetFields(int index) const
-{
-    return m_widgets.presets->cells(index);
-}
-int WindowSettingsControls::presetIndex() const
-{
-    return m_widgets.presets->currentIndex();
-}
-void WindowSettingsControls::setPresetIndex(int index)
-{
-    m_widgets.presets->setCurrentIndex(index >= 0 && index < m_widgets.presets->count() ? index : -1);
-}
-
-int WindowSettingsControls::codecCount() const
-{
-    return m_widgets.codecs->count();
-}
-QString WindowSettingsControls::codecName(int index) const
-{
-    return m_widgets.codecs->cell(index, 0);
-}
-int WindowSettingsControls::codecIndex() const
-{
-    return m_widgets.codecs->currentIndex();
-}
-void WindowSettingsControls::setCodecIndex(int index)
+void WindowSettingsControls::showCodecIndex(int index)
 {
     m_widgets.codecs->setCurrentIndex(index);
 }
 
-int WindowSettingsControls::frameRate() const
+int WindowSettingsControls::storedValue(Parameter parameter) const
 {
-    return m_widgets.frameRate->value();
+    const QWidget *control = m_widgets.parameters.at(std::size_t(parameter));
+    return control->metaObject()->userProperty().read(control).toInt();
 }
-void WindowSettingsControls::setFrameRate(int value)
+void WindowSettingsControls::storeValue(Parameter parameter, int value)
 {
-    m_widgets.frameRate->setValue(value);
-}
-int WindowSettingsControls::videoBitrate() const
-{
-    return m_widgets.videoBitrate->value();
-}
-void WindowSettingsControls::setVideoBitrate(int value)
-{
-    m_widgets.videoBitrate->setValue(value);
-}
-SampleRate WindowSettingsControls::sampleRate() const
-{
-    return ChoicePosition::sampleRateAt(m_widgets.sampleRate->value());
-}
-void WindowSettingsControls::setSampleRate(SampleRate rate)
-{
-    m_widgets.sampleRate->setValue(ChoicePosition::of(rate));
-}
-int WindowSettingsControls::audioBitrate() const
-{
-    return m_widgets.audioBitrate->value();
-}
-void WindowSettingsControls::setAudioBitrate(int value)
-{
-    m_widgets.audioBitrate->setValue(value);
-}
-FrameSize WindowSettingsControls::frameSize() const
-{
-    return ChoicePosition::frameSizeAt(m_widgets.frameSize->value());
-}
-void WindowSettingsControls::setFrameSize(FrameSize size)
-{
-    m_widgets.frameSize->setValue(ChoicePosition::of(size));
+    QWidget *control = m_widgets.parameters.at(std::size_t(parameter));
+    control->metaObject()->userProperty().write(control, value);
 }
 
 QString WindowSettingsControls::outputFolder() const

@@ -390,10 +390,10 @@ void TestTevaroBatch::dryRunShowsTheRenderedCommandLines()
     QVERIFY(!QFileInfo::exists(out)); // nothing made, nothing converted
 
     EncodeSettings settings;
-    settings.frameSize = FrameSize::Wide;
+    settings.setValue(Parameter::FrameSize, ChoicePosition::of(FrameSize::Wide));
     settings.videoCodec = u"MJPEG"_s;
-    settings.frameRate = 24;
-    settings.sampleRate = SampleRate::Hz24000;
+    settings.setValue(Parameter::FrameRate, 24);
+    settings.setValue(Parameter::SampleRate, ChoicePosition::of(SampleRate::Hz24000));
     settings.outputFolder = out;
     LocalBatchPlatform platform(QFileInfo(program.exe()).path());
     const QString encoder = platform.findEncoder().program();

@@ -28,7 +28,7 @@ EncodeSettings settingsFor(const QString &folder)
 {
     EncodeSettings settings;
     settings.videoCodec = u"MJPEG"_s;
-    settings.frameRate = 24;
+    settings.setValue(Parameter::FrameRate, 24);
     settings.outputFolder = folder;
     return settings;
 }

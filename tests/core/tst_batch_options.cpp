@@ -41,11 +41,11 @@ void TestBatchOptions::acceptedCommandLines_data()
 
     BatchOptions all = inputs({u"a.mp4"_s});
     all.preset = u"2"_s;
-    all.frameRate = 15;
-    all.videoBitrate = 4000;
-    all.audioBitrate = 192;
-    all.sampleRate = 1;
-    all.frameSize = 1;
+    all.setValue(Parameter::FrameRate, 15);
+    all.setValue(Parameter::VideoBitrate, 4000);
+    all.setValue(Parameter::AudioBitrate, 192);
+    all.setValue(Parameter::SampleRate, 1);
+    all.setValue(Parameter::FrameSize, 1);
     all.fit = 1;
     all.outputFolder = u"/tmp/out"_s;
     all.jobs = 3;
@@ -90,8 +90,8 @@ void TestBatchOptions::acceptedCommandLines_data()
                                                     << all << 0;
 
     BatchOptions defaults = inputs({u"a.mp4"_s});
-    defaults.sampleRate = 0;
-    defaults.frameSize = 0;
+    defaults.setValue(Parameter::SampleRate, 0);
+    defaults.setValue(Parameter::FrameSize, 0);
     defaults.fit = 0;
     QTest::newRow("first choices") << QStringList{u"--sample-rate"_s, u"48000"_s,   u"--size"_s, u"640x480"_s,
                                                   u"--fit"_s,         u"stretch"_s, u"a.mp4"_s}
@@ -111,9 +111,9 @@ void TestBatchOptions::acceptedCommandLines_data()
 
     // Clamped as the window's controls clamp, each with a warning.
     BatchOptions high = inputs({u"a.mp4"_s});
-    high.frameRate = 30;
-    high.videoBitrate = 8000;
-    high.audioBitrate = 320;
+    high.setValue(Parameter::FrameRate, 30);
+    high.setValue(Parameter::VideoBitrate, 8000);
+    high.setValue(Parameter::AudioBitrate, 320);
     high.jobs = 64;
     QTest::newRow("above the ranges") << QStringList{u"--fps"_s,
                                                      u"60"_s,
@@ -126,9 +126,9 @@ void TestBatchOptions::acceptedCommandLines_data()
                                                      u"a.mp4"_s}
                                       << high << 4;
     BatchOptions low = inputs({u"a.mp4"_s});
-    low.frameRate = 1;
-    low.videoBitrate = 512;
-    low.audioBitrate = 64;
+    low.setValue(Parameter::FrameRate, 1);
+    low.setValue(Parameter::VideoBitrate, 512);
+    low.setValue(Parameter::AudioBitrate, 64);
     low.jobs = 1;
     QTest::newRow("below the ranges") << QStringList{u"--fps"_s,
                                                      u"0"_s,
@@ -142,9 +142,9 @@ void TestBatchOptions::acceptedCommandLines_data()
                                       << low << 4;
     // Past the integer range too: still a number out of range, not a malformed one.
     BatchOptions huge = inputs({u"a.mp4"_s});
-    huge.frameRate = 30;
-    huge.videoBitrate = 512;
-    huge.audioBitrate = 320;
+    huge.setValue(Parameter::FrameRate, 30);
+    huge.setValue(Parameter::VideoBitrate, 512);
+    huge.setValue(Parameter::AudioBitrate, 320);
     huge.jobs = 64;
     QTest::newRow("beyond the integer range") << QStringList{u"--fps"_s,
                                                              u"2147483648"_s,
@@ -156,17 +156,17 @@ void TestBatchOptions::acceptedCommandLines_data()
                                                              u"a.mp4"_s}
                                               << huge << 4;
     BatchOptions ends = inputs({u"a.mp4"_s});
-    ends.frameRate = 30;
-    ends.videoBitrate = 512;
+    ends.setValue(Parameter::FrameRate, 30);
+    ends.setValue(Parameter::VideoBitrate, 512);
     QTest::newRow("the ends themselves")
         << QStringList{u"--fps"_s, u"30"_s, u"--video-bitrate"_s, u"512"_s, u"a.mp4"_s} << ends << 0;
     BatchOptions hex = inputs({u"a.mp4"_s});
-    hex.frameRate = 30;
+    hex.setValue(Parameter::FrameRate, 30);
     QTest::newRow("numbers read as the settings file reads them")
         << QStringList{u"--fps"_s, u"0x1E"_s, u"a.mp4"_s} << hex << 0;
 
     BatchOptions last = inputs({u"a.mp4"_s});
-    last.frameRate = 12;
+    last.setValue(Parameter::FrameRate, 12);
     QTest::newRow("the last of a repeated option")
         << QStringList{u"--fps"_s, u"20"_s, u"--fps=12"_s, u"a.mp4"_s} << last << 0;
 

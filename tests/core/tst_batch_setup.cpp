@@ -29,12 +29,12 @@ const QStringList Presets{
 EncodeSettings settings(FrameSize size, int fps, int video, SampleRate rate, int audio, const QString &folder)
 {
     EncodeSettings result;
-    result.frameSize = size;
+    result.setValue(Parameter::FrameSize, ChoicePosition::of(size));
     result.videoCodec = u"MJPEG"_s;
-    result.frameRate = fps;
-    result.videoBitrate = video;
-    result.sampleRate = rate;
-    result.audioBitrate = audio;
+    result.setValue(Parameter::FrameRate, fps);
+    result.setValue(Parameter::VideoBitrate, video);
+    result.setValue(Parameter::SampleRate, ChoicePosition::of(rate));
+    result.setValue(Parameter::AudioBitrate, audio);
     result.outputFolder = folder;
     return result;
 }

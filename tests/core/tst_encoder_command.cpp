@@ -183,11 +183,11 @@ void TestEncoderCommand::encodeOptions()
     QFETCH(QString, options);
 
     EncodeSettings settings;
-    settings.frameSize = ChoicePosition::frameSizeAt(frameSize);
-    settings.sampleRate = ChoicePosition::sampleRateAt(sampleRate);
-    settings.frameRate = frameRate;
-    settings.videoBitrate = videoBitrate;
-    settings.audioBitrate = audioBitrate;
+    settings.setValue(Parameter::FrameSize, frameSize);
+    settings.setValue(Parameter::SampleRate, sampleRate);
+    settings.setValue(Parameter::FrameRate, frameRate);
+    settings.setValue(Parameter::VideoBitrate, videoBitrate);
+    settings.setValue(Parameter::AudioBitrate, audioBitrate);
     settings.videoCodec = codec;
 
     options.insert(options.indexOf(u" -f avi"_s), u' ' + EncoderCommand::deviceOptions(settings).join(u' '));
@@ -249,8 +249,8 @@ void TestEncoderCommand::deviceOptions()
     QFETCH(QString, filter);
 
     EncodeSettings settings;
-    settings.frameSize = ChoicePosition::frameSizeAt(frameSize);
-    settings.frameRate = frameRate;
+    settings.setValue(Parameter::FrameSize, frameSize);
+    settings.setValue(Parameter::FrameRate, frameRate);
     settings.fit = fit;
     settings.inputMatrix = inputMatrix;
     QCOMPARE(EncoderCommand::deviceOptions(settings),
@@ -282,9 +282,9 @@ void TestEncoderCommand::expectedVideoBitrate()
     QFETCH(int, low);
     QFETCH(int, high);
     EncodeSettings settings;
-    settings.frameSize = ChoicePosition::frameSizeAt(frameSize);
-    settings.frameRate = frameRate;
-    settings.videoBitrate = asked;
+    settings.setValue(Parameter::FrameSize, frameSize);
+    settings.setValue(Parameter::FrameRate, frameRate);
+    settings.setValue(Parameter::VideoBitrate, asked);
     const int expected = EncoderCommand::expectedVideoKbps(settings);
     QVERIFY2(expected >= low && expected <= high, qPrintable(QString::number(expected)));
 }
@@ -293,13 +293,14 @@ void TestEncoderCommand::expectedVideoBitrate()
 void TestEncoderCommand::reachableFloorGrowsWithFrames()
 {
     EncodeSettings settings;
-    settings.videoBitrate = ParameterRange::VideoBitrateMin;
+    settings.setValue(Parameter::VideoBitrate, Parameters::info(Parameter::VideoBitrate).minimum);
     int previous = 0;
-    for (int rate = ParameterRange::FrameRateMin; rate <= ParameterRange::FrameRateMax; ++rate) {
-        settings.frameRate = rate;
-        settings.frameSize = FrameSize::Standard;
+    for (int rate = Parameters::info(Parameter::FrameRate).minimum;
+         rate <= Parameters::info(Parameter::FrameRate).maximum; ++rate) {
+        settings.setValue(Parameter::FrameRate, rate);
+        settings.setValue(Parameter::FrameSize, ChoicePosition::of(FrameSize::Standard));
         const int standard = EncoderCommand::expectedVideoKbps(settings);
-        settings.frameSize = FrameSize::Wide;
+        settings.setValue(Parameter::FrameSize, ChoicePosition::of(FrameSize::Wide));
         const int wide = EncoderCommand::expectedVideoKbps(settings);
         QVERIFY2(standard >= previous && wide >= standard, qPrintable(QString::number(rate)));
         previous = standard;

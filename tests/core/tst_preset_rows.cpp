@@ -45,6 +45,9 @@ private slots:
     void applyStepsInOrder();
     void codecSearch_data();
     void codecSearch();
+    void presetTable_data();
+    void presetTable();
+    void newPresetLinesSelectNothing();
 };
 
 void TestPresetRows::splitPresetRow_data()
@@ -229,10 +232,10 @@ void TestPresetRows::hostilePresetFile()
     LoggingSettingsValues controls(lines);
     controls.setPresetIndex(lineCount);
     if (!lastName.isEmpty()) {
-        QCOMPARE(controls.presetFields(lineCount).value(0), lastName);
+        QCOMPARE(controls.presets().fields(lineCount).value(0), lastName);
         PresetRows::applySelectedPreset(controls);
-        QCOMPARE(controls.frameRate(), 30);
-        QCOMPARE(controls.audioBitrate(), 128);
+        QCOMPARE(controls.value(Parameter::FrameRate), 30);
+        QCOMPARE(controls.value(Parameter::AudioBitrate), 128);
         return;
     }
     // A row of garbage fails as any row without numbers does, with the conversion error.
@@ -343,11 +346,11 @@ void TestPresetRows::applySelectedPreset()
 
     LoggingSettingsValues controls(lines);
     controls.setPresetIndex(index);
-    controls.setFrameSize(ChoicePosition::frameSizeAt(1));
-    controls.setFrameRate(15);
-    controls.setVideoBitrate(1000);
-    controls.setSampleRate(ChoicePosition::sampleRateAt(1));
-    controls.setAudioBitrate(96);
+    controls.setValue(Parameter::FrameSize, 1);
+    controls.setValue(Parameter::FrameRate, 15);
+    controls.setValue(Parameter::VideoBitrate, 1000);
+    controls.setValue(Parameter::SampleRate, 1);
+    controls.setValue(Parameter::AudioBitrate, 96);
 
     QString message;
     try {
@@ -357,12 +360,12 @@ void TestPresetRows::applySelectedPreset()
     }
     QCOMPARE(message, error);
     QCOMPARE(controls.presetIndex(), selected);
-    QCOMPARE(ChoicePosition::of(controls.frameSize()), frameSize);
+    QCOMPARE(controls.value(Parameter::FrameSize), frameSize);
     QCOMPARE(controls.codecIndex(), codec);
-    QCOMPARE(controls.frameRate(), frameRate);
-    QCOMPARE(controls.videoBitrate(), videoBitrate);
-    QCOMPARE(ChoicePosition::of(controls.sampleRate()), sampleRate);
-    QCOMPARE(controls.audioBitrate(), audioBitrate);
+    QCOMPARE(controls.value(Parameter::FrameRate), frameRate);
+    QCOMPARE(controls.value(Parameter::VideoBitrate), videoBitrate);
+    QCOMPARE(controls.value(Parameter::SampleRate), sampleRate);
+    QCOMPARE(controls.value(Parameter::AudioBitrate), audioBitrate);
 }
 
 void TestPresetRows::applyStepsInOrder()
@@ -397,6 +400,65 @@ void TestPresetRows::codecSearch()
     controls.setCodecIndex(1);
     PresetRows::applySelectedPreset(controls);
     QCOMPARE(controls.codecIndex(), codec);
+}
+
+void TestPresetRows::presetTable_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QStringList>("shown"); // the model's cells of the row, as many as the header's
+
+    const QStringList header = PresetRows::splitPresetRow(PresetRows::headerRow());
+    QTest::newRow("header") << QStringList() << 0 << header << header;
+    QTest::newRow("preset") << QStringList{StandardRow} << 1
+                            << QStringList{u"標準 4:3"_s, u"AVI"_s, u"640x480"_s, u"MJPEG"_s,  u"30fps"_s,
+                                           u"2048kbps"_s, u"PCM"_s, u"48000Hz"_s, u"128kbps"_s}
+                            << QStringList{u"標準 4:3"_s, u"AVI"_s, u"640x480"_s, u"MJPEG"_s,  u"30fps"_s,
+                                           u"2048kbps"_s, u"PCM"_s, u"48000Hz"_s, u"128kbps"_s};
+    // A short row shows empty cells; a long one keeps its extra fields for the rules, not the view.
+    QTest::newRow("short") << QStringList{u"a,b"_s} << 1 << QStringList{u"a"_s, u"b"_s}
+                           << QStringList{u"a"_s, u"b"_s, {}, {}, {}, {}, {}, {}, {}};
+    QTest::newRow("long") << QStringList{u"a,b,c,d,e,f,g,h,i,j,k"_s} << 1
+                          << u"a,b,c,d,e,f,g,h,i,j,k"_s.split(u',') << u"a,b,c,d,e,f,g,h,i"_s.split(u',');
+    QTest::newRow("empty line") << QStringList{QString()} << 1 << QStringList() << QStringList(9, QString());
+    QTest::newRow("past the end") << QStringList{StandardRow} << 2 << QStringList() << QStringList();
+}
+
+void TestPresetRows::presetTable()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, row);
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, shown);
+    SettingsValues controls(lines);
+    const PresetTable &table = controls.presets();
+    QCOMPARE(table.rowCount(), lines.size() + 1);
+    QCOMPARE(table.columnCount(), 9);
+    // Asked twice: the second answer comes from the row as first split.
+    for (int pass = 0; pass < 2; ++pass) {
+        QCOMPARE(table.fields(row), fields);
+        QStringList cells;
+        for (int column = 0; row < table.rowCount() && column < table.columnCount(); ++column)
+            cells.append(table.index(row, column).data().toString());
+        QCOMPARE(cells, shown);
+    }
+}
+
+void TestPresetRows::newPresetLinesSelectNothing()
+{
+    LoggingSettingsValues controls({StandardRow});
+    PresetRows::applySelectedPreset(controls);
+    QCOMPARE(controls.presetIndex(), 1);
+    QCOMPARE(controls.codecIndex(), 0);
+
+    controls.setPresetLines({StandardRow, StandardRow});
+    QCOMPARE(controls.presetIndex(), -1);
+    QCOMPARE(controls.presets().rowCount(), 3);
+    // The codec list is the program's and keeps its selection.
+    QCOMPARE(controls.codecIndex(), 0);
+    controls.setPresetIndex(3);
+    QCOMPARE(controls.presetIndex(), -1);
 }
 
 QTEST_GUILESS_MAIN(TestPresetRows)

@@ -65,11 +65,11 @@ void TestSettingsFile::firstRunWithoutFile()
     QCOMPARE(controls.windowTop(), 20);
     QCOMPARE(controls.presetIndex(), 1);
     QCOMPARE(controls.codecIndex(), 0);
-    QCOMPARE(controls.frameRate(), 25);
-    QCOMPARE(controls.videoBitrate(), 4000);
-    QCOMPARE(ChoicePosition::of(controls.sampleRate()), 1);
-    QCOMPARE(controls.audioBitrate(), 256);
-    QCOMPARE(ChoicePosition::of(controls.frameSize()), 1);
+    QCOMPARE(controls.value(Parameter::FrameRate), 25);
+    QCOMPARE(controls.value(Parameter::VideoBitrate), 4000);
+    QCOMPARE(controls.value(Parameter::SampleRate), 1);
+    QCOMPARE(controls.value(Parameter::AudioBitrate), 256);
+    QCOMPARE(controls.value(Parameter::FrameSize), 1);
     QCOMPARE(controls.outputFolder(), ProgramDir);
     QVERIFY(!QFile::exists(m_path));
 
@@ -143,9 +143,9 @@ void TestSettingsFile::restoredValues()
     SettingsFile::restoreSettings(m_path, controls, ProgramDir);
     QCOMPARE(controls.windowLeft(), left);
     QCOMPARE(controls.presetIndex(), preset);
-    QCOMPARE(controls.frameRate(), frameRate);
-    QCOMPARE(ChoicePosition::of(controls.sampleRate()), sampleRate);
-    QCOMPARE(ChoicePosition::of(controls.frameSize()), frameSize);
+    QCOMPARE(controls.value(Parameter::FrameRate), frameRate);
+    QCOMPARE(controls.value(Parameter::SampleRate), sampleRate);
+    QCOMPARE(controls.value(Parameter::FrameSize), frameSize);
     QCOMPARE(controls.outputFolder(), folder);
 }
 
@@ -178,12 +178,12 @@ void TestSettingsFile::brokenPresetStopsRestore()
     }
     QCOMPARE(controls.windowLeft(), 100);
     QCOMPARE(controls.windowTop(), 200);
-    QCOMPARE(ChoicePosition::of(controls.frameSize()), frameSize);
+    QCOMPARE(controls.value(Parameter::FrameSize), frameSize);
     QCOMPARE(controls.codecIndex(), codec);
-    QCOMPARE(controls.frameRate(), 30);
-    QCOMPARE(controls.videoBitrate(), 2048);
-    QCOMPARE(ChoicePosition::of(controls.sampleRate()), 0);
-    QCOMPARE(controls.audioBitrate(), 128);
+    QCOMPARE(controls.value(Parameter::FrameRate), 30);
+    QCOMPARE(controls.value(Parameter::VideoBitrate), 2048);
+    QCOMPARE(controls.value(Parameter::SampleRate), 0);
+    QCOMPARE(controls.value(Parameter::AudioBitrate), 128);
     QCOMPARE(controls.outputFolder(), QString());
 }
 
@@ -209,11 +209,11 @@ void TestSettingsFile::saveAndRestoreAgain()
     first.setWindowLeft(321);
     first.setWindowTop(123);
     first.setPresetIndex(2);
-    first.setFrameRate(12);
-    first.setVideoBitrate(7000);
-    first.setSampleRate(ChoicePosition::sampleRateAt(0));
-    first.setAudioBitrate(320);
-    first.setFrameSize(ChoicePosition::frameSizeAt(1));
+    first.setValue(Parameter::FrameRate, 12);
+    first.setValue(Parameter::VideoBitrate, 7000);
+    first.setValue(Parameter::SampleRate, 0);
+    first.setValue(Parameter::AudioBitrate, 320);
+    first.setValue(Parameter::FrameSize, 1);
     first.setOutputFolder(u"/home/u/動画 $x `y`"_s);
     SettingsFile::saveSettings(m_path, first);
 
@@ -222,11 +222,11 @@ void TestSettingsFile::saveAndRestoreAgain()
     QCOMPARE(second.windowLeft(), first.windowLeft());
     QCOMPARE(second.windowTop(), first.windowTop());
     QCOMPARE(second.presetIndex(), first.presetIndex());
-    QCOMPARE(second.frameRate(), first.frameRate());
-    QCOMPARE(second.videoBitrate(), first.videoBitrate());
-    QCOMPARE(ChoicePosition::of(second.sampleRate()), ChoicePosition::of(first.sampleRate()));
-    QCOMPARE(second.audioBitrate(), first.audioBitrate());
-    QCOMPARE(ChoicePosition::of(second.frameSize()), ChoicePosition::of(first.frameSize()));
+    QCOMPARE(second.value(Parameter::FrameRate), first.value(Parameter::FrameRate));
+    QCOMPARE(second.value(Parameter::VideoBitrate), first.value(Parameter::VideoBitrate));
+    QCOMPARE(second.value(Parameter::SampleRate), first.value(Parameter::SampleRate));
+    QCOMPARE(second.value(Parameter::AudioBitrate), first.value(Parameter::AudioBitrate));
+    QCOMPARE(second.value(Parameter::FrameSize), first.value(Parameter::FrameSize));
     QCOMPARE(second.outputFolder(), first.outputFolder());
 }
 
@@ -351,7 +351,7 @@ void TestSettingsFile::hostileFileRestoresAndSaves()
     SettingsFile::restoreSettings(m_path, controls, ProgramDir);
     QCOMPARE(controls.windowLeft(), 20);
     QCOMPARE(controls.presetIndex(), 1);
-    QCOMPARE(controls.frameRate(), frameRate);
+    QCOMPARE(controls.value(Parameter::FrameRate), frameRate);
     QCOMPARE(controls.outputFolder(), ProgramDir);
 
     controls.setWindowLeft(321);
@@ -373,7 +373,7 @@ void TestSettingsFile::hostileFileRestoresAndSaves()
     LoggingSettingsValues restored({Row1, Row2});
     SettingsFile::restoreSettings(m_path, restored, ProgramDir);
     QCOMPARE(restored.windowLeft(), 321);
-    QCOMPARE(restored.frameRate(), frameRate);
+    QCOMPARE(restored.value(Parameter::FrameRate), frameRate);
 }
 
 void TestSettingsFile::readOnlyPlaces_data()

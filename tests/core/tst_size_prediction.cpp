@@ -119,9 +119,9 @@ private slots:
         QFETCH(int, atLeast);
         QFETCH(int, atMost);
         EncodeSettings settings;
-        settings.frameSize = ChoicePosition::frameSizeAt(frameSize);
-        settings.frameRate = frameRate;
-        settings.videoBitrate = asked;
+        settings.setValue(Parameter::FrameSize, frameSize);
+        settings.setValue(Parameter::FrameRate, frameRate);
+        settings.setValue(Parameter::VideoBitrate, asked);
         const int written = SizePredictor::writtenVideoKbps(settings);
         QVERIFY2(written >= atLeast && written <= atMost, qPrintable(QString::number(written)));
     }
@@ -144,7 +144,7 @@ private slots:
         QFETCH(int, channels);
         QFETCH(qint64, soundBytesPerSecond);
         EncodeSettings settings;
-        settings.sampleRate = ChoicePosition::sampleRateAt(sampleRate);
+        settings.setValue(Parameter::SampleRate, sampleRate);
         const SizePredictor predictor(settings);
         const qint64 videoPerSecond = SizePredictor::writtenVideoKbps(settings) * 1000 / 8;
         const qint64 tenMinutes = predictor.predictedBytes(600000000, channels);

@@ -115,10 +115,10 @@ private:
                                    int sampleRate = 1)
     {
         EncodeSettings settings;
-        settings.frameSize = ChoicePosition::frameSizeAt(frameSize);
+        settings.setValue(Parameter::FrameSize, frameSize);
         settings.videoCodec = u"MJPEG"_s;
-        settings.frameRate = frameRate;
-        settings.sampleRate = ChoicePosition::sampleRateAt(sampleRate);
+        settings.setValue(Parameter::FrameRate, frameRate);
+        settings.setValue(Parameter::SampleRate, sampleRate);
         settings.outputFolder = folder;
         return settings;
     }

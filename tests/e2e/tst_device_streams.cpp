@@ -236,9 +236,9 @@ private:
                                    PictureFit fit = PictureFit::Stretch)
     {
         EncodeSettings settings;
-        settings.frameSize = ChoicePosition::frameSizeAt(frameSize);
+        settings.setValue(Parameter::FrameSize, frameSize);
         settings.videoCodec = u"MJPEG"_s;
-        settings.frameRate = frameRate;
+        settings.setValue(Parameter::FrameRate, frameRate);
         settings.fit = fit;
         return settings;
     }

@@ -10,6 +10,12 @@ class LoggingSettingsValues : public SettingsValues
 {
 public:
     using SettingsValues::SettingsValues;
+    /// With other codecs than the program's.
+    LoggingSettingsValues(const QStringList &presetLines, const QStringList &codecLines)
+        : SettingsValues(presetLines)
+    {
+        codecModel()->setLines(codecLines);
+    }
 
     QStringList log;
 
@@ -25,35 +31,37 @@ public:
         SettingsValues::setCodecIndex(index);
         logged(u"codec", codecIndex());
     }
-    void setFrameRate(int value) override
-    {
-        SettingsValues::setFrameRate(value);
-        logged(u"frameRate", frameRate());
-    }
-    void setVideoBitrate(int value) override
-    {
-        SettingsValues::setVideoBitrate(value);
-        logged(u"videoBitrate", videoBitrate());
-    }
-    void setSampleRate(SampleRate rate) override
-    {
-        SettingsValues::setSampleRate(rate);
-        logged(u"sampleRate", ChoicePosition::of(rate));
-    }
-    void setAudioBitrate(int value) override
-    {
-        SettingsValues::setAudioBitrate(value);
-        logged(u"audioBitrate", audioBitrate());
-    }
-    void setFrameSize(FrameSize size) override
-    {
-        SettingsValues::setFrameSize(size);
-        logged(u"frameSize", ChoicePosition::of(size));
-    }
     void setOutputFolder(const QString &folder) override
     {
         log.append(QStringLiteral("folder=") + folder);
         SettingsValues::setOutputFolder(folder);
+    }
+
+    /// The parameters' names in the log.
+    static QString nameOf(Parameter parameter)
+    {
+        switch (parameter) {
+        case Parameter::FrameRate:
+            return QStringLiteral("frameRate");
+        case Parameter::VideoBitrate:
+            return QStringLiteral("videoBitrate");
+        case Parameter::AudioBitrate:
+            return QStringLiteral("audioBitrate");
+        case Parameter::SampleRate:
+            return QStringLiteral("sampleRate");
+        case Parameter::FrameSize:
+            return QStringLiteral("frameSize");
+        default:
+            return QString::number(int(parameter));
+        }
+    }
+
+protected:
+    // Logs the value kept, after the range has brought it in.
+    void storeValue(Parameter parameter, int value) override
+    {
+        SettingsValues::storeValue(parameter, value);
+        logged(nameOf(parameter), SettingsValues::value(parameter));
     }
 
 private:

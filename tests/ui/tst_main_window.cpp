@@ -342,11 +342,11 @@ private slots:
         ScriptedRunner *encoder = fixture.platform().encoderRun();
         QVERIFY(encoder);
         EncodeSettings expected;
-        expected.frameSize = FrameSize::Wide;
+        expected.setValue(Parameter::FrameSize, ChoicePosition::of(FrameSize::Wide));
         expected.videoCodec = u"MJPEG"_s;
-        expected.frameRate = 12;
-        expected.videoBitrate = 2048;
-        expected.audioBitrate = 128;
+        expected.setValue(Parameter::FrameRate, 12);
+        expected.setValue(Parameter::VideoBitrate, 2048);
+        expected.setValue(Parameter::AudioBitrate, 128);
         expected.outputFolder = output;
         // The run writes a partial file, which takes the output's name when it has succeeded.
         expected.fit = fit;

@@ -1,9 +1,10 @@
 #include "core/batch/batch_options.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
-#include "core/settings/encode_settings.h"
+#include "core/settings/parameters.h"
 #include "core/settings/preset_rows.h"
 #include "core/text/text_rules.h"
 
@@ -14,11 +15,6 @@ namespace {
 enum class Option
 {
     Preset,
-    FrameRate,
-    VideoBitrate,
-    AudioBitrate,
-    SampleRate,
-    FrameSize,
     Fit,
     Output,
     Jobs,
@@ -41,11 +37,6 @@ struct OptionDefinition
 
 const OptionDefinition Options[] = {
     {u"--preset", nullptr, Option::Preset, true},
-    {u"--fps", nullptr, Option::FrameRate, true},
-    {u"--video-bitrate", nullptr, Option::VideoBitrate, true},
-    {u"--audio-bitrate", nullptr, Option::AudioBitrate, true},
-    {u"--sample-rate", nullptr, Option::SampleRate, true},
-    {u"--size", nullptr, Option::FrameSize, true},
     {u"--fit", nullptr, Option::Fit, true},
     {u"--output", u"-o", Option::Output, true},
     {u"--jobs", u"-j", Option::Jobs, true},
@@ -57,6 +48,16 @@ const OptionDefinition Options[] = {
     {u"--help", u"-h", Option::Help, false},
     {u"--version", nullptr, Option::Version, false},
 };
+
+// The parameters' options come from their rows.
+const ParameterInfo *findParameterOption(QStringView name)
+{
+    for (const ParameterInfo &row : Parameters::Table) {
+        if (name == row.option)
+            return &row;
+    }
+    return nullptr;
+}
 
 const OptionDefinition *findOption(QStringView name)
 {
@@ -117,19 +118,6 @@ public:
                 return refuse(u"%1 にはプリセットの番号か名前を指定してください"_s.arg(name));
             options.preset = value;
             return true;
-        case Option::FrameRate:
-            return number(name, value, ParameterRange::FrameRateMin, ParameterRange::FrameRateMax,
-                          options.frameRate);
-        case Option::VideoBitrate:
-            return number(name, value, ParameterRange::VideoBitrateMin, ParameterRange::VideoBitrateMax,
-                          options.videoBitrate);
-        case Option::AudioBitrate:
-            return number(name, value, ParameterRange::AudioBitrateMin, ParameterRange::AudioBitrateMax,
-                          options.audioBitrate);
-        case Option::SampleRate:
-            return choice(name, value, {u"48000"_s, u"24000"_s}, options.sampleRate);
-        case Option::FrameSize:
-            return choice(name, value, {u"640x480"_s, u"720x480"_s}, options.frameSize);
         case Option::Fit:
             return choice(name, value, {u"stretch"_s, u"pad"_s}, options.fit);
         case Option::Output:
@@ -138,7 +126,9 @@ public:
             options.outputFolder = value;
             return true;
         case Option::Jobs:
-            return number(name, value, 1, BatchCommandLine::MaxJobs, options.jobs);
+            return number(
+                name, value, 1, BatchCommandLine::MaxJobs,
+                [](int jobs) { return std::clamp(jobs, 1, BatchCommandLine::MaxJobs); }, options.jobs);
         case Option::Priority: {
             std::optional<int> level;
             if (!choice(name, value, {u"low"_s, u"normal"_s}, level))
@@ -168,6 +158,20 @@ public:
         return true;
     }
 
+    // False when the value is refused; the error is set then.
+    bool take(const ParameterInfo &row, const QString &name, const QString &value)
+    {
+        std::optional<int> &target = m_result.options.parameters[std::size_t(row.parameter)];
+        if (row.choices.empty()) {
+            const auto clamp = [&row](int number) { return Parameters::clamped(row.parameter, number); };
+            return number(name, value, row.minimum, row.maximum, clamp, target);
+        }
+        QStringList choices;
+        for (const ParameterChoice &choice : row.choices)
+            choices.append(choice.text.toString());
+        return choice(name, value, choices, target);
+    }
+
     bool refuse(const QString &message)
     {
         m_result.error = message;
@@ -175,7 +179,9 @@ public:
     }
 
 private:
-    bool number(const QString &name, const QString &value, int low, int high, std::optional<int> &target)
+    // low and high name the range in the warning; limit brings a number within it.
+    bool number(const QString &name, const QString &value, int low, int high,
+                const std::function<int(int)> &limit, std::optional<int> &target)
     {
         std::optional<qint32> parsed = TextRules::parseWholeNumber(value);
         if (!parsed) {
@@ -185,7 +191,7 @@ private:
                 return refuse(u"%1 の値「%2」は整数ではありません"_s.arg(name, value));
             parsed = sign < 0 ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::max();
         }
-        const int limited = std::clamp(int(*parsed), low, high);
+        const int limited = limit(int(*parsed));
         if (limited != *parsed) {
             m_result.warnings.append(u"%1 %2 は範囲外 (%3〜%4) のため %5 にしました"_s.arg(name, value)
                                          .arg(low)
@@ -232,13 +238,14 @@ BatchOptionsResult parse(const QStringList &arguments)
         }
         const qsizetype equals = argument.startsWith(u"--"_s) ? argument.indexOf(u'=') : -1;
         const QString name = equals < 0 ? argument : argument.left(equals);
-        const OptionDefinition *definition = findOption(name);
-        if (!definition) {
+        const ParameterInfo *parameter = findParameterOption(name);
+        const OptionDefinition *definition = parameter ? nullptr : findOption(name);
+        if (!parameter && !definition) {
             parser.refuse(u"不明なオプションです: %1"_s.arg(name));
             return result;
         }
         QString value;
-        if (!definition->takesValue) {
+        if (definition && !definition->takesValue) {
             if (equals >= 0) {
                 parser.refuse(u"%1 は値をとりません"_s.arg(name));
                 return result;
@@ -251,7 +258,7 @@ BatchOptionsResult parse(const QStringList &arguments)
             parser.refuse(u"%1 には値が必要です"_s.arg(name));
             return result;
         }
-        if (!parser.take(*definition, name, value))
+        if (!(parameter ? parser.take(*parameter, name, value) : parser.take(*definition, name, value)))
             return result;
     }
     const BatchOptions &options = result.options;
@@ -264,8 +271,32 @@ BatchOptionsResult parse(const QStringList &arguments)
     return result;
 }
 
+namespace {
+
+// "  --fps N                フレームレート (1〜30)": the option and its value in a column of their
+// own, then the text and the range or the choices.
+QString usageLine(const ParameterInfo &row)
+{
+    QString text = row.usage.toString();
+    if (row.choices.empty()) {
+        text += u" (%1〜%2)"_s.arg(row.minimum).arg(row.maximum);
+    } else {
+        QStringList choices;
+        for (const ParameterChoice &choice : row.choices)
+            choices.append(choice.usage.toString());
+        text += u' ' + choices.join(u" または "_s);
+    }
+    const QString option = u"  "_s + row.option + u' ' + row.optionValue;
+    return option.leftJustified(25) + text + u'\n';
+}
+
+} // namespace
+
 QString usage(int defaultJobs)
 {
+    QString parameterLines;
+    for (const ParameterInfo &row : Parameters::Table)
+        parameterLines += usageLine(row);
     return uR"(使い方: tevaro-batch [オプション] ファイル|フォルダ...
 
 ファイルを Motion-JPEG の AVI に変換します。フォルダはその下のすべてを (どの深さでも)
@@ -274,12 +305,8 @@ QString usage(int defaultJobs)
 Tevaro.ini には書き込みません。
 
   --preset N|名前        プリセット (N は profile.txt の N 行目、または 1 列目の名前)
-  --fps N                フレームレート (1〜30)
-  --video-bitrate N      映像ビットレート kbps (512〜8000)
-  --audio-bitrate N      音声ビットレート kbps (64〜320)
-  --sample-rate R        サンプルレート 48000 または 24000
-  --size WxH             フレームサイズ 640x480 (4:3) または 720x480 (16:9)
-  --fit stretch|pad      stretch: 映像をフレーム全体に合わせる (既定)
+)"_s + parameterLines +
+           uR"(  --fit stretch|pad      stretch: 映像をフレーム全体に合わせる (既定)
                          pad: 縦横比を保ち、余白を黒い帯にする
   -o, --output DIR       保存先フォルダ
   -j, --jobs N           同時に変換するファイルの数 (既定: %1、CPU のコア数)

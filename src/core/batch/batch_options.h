@@ -1,19 +1,19 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include <QStringList>
+
+#include "core/settings/parameters.h"
 
 /// The command line of the headless batch, as plain values. Parameters that are not given stay
 /// empty, so the window's last settings decide them.
 struct BatchOptions
 {
     std::optional<QString> preset; ///< a row number (1 = the first line of the preset file) or a name
-    std::optional<int> frameRate;
-    std::optional<int> videoBitrate;
-    std::optional<int> audioBitrate;
-    std::optional<int> sampleRate; ///< 0 = 48000 Hz, 1 = 24000 Hz
-    std::optional<int> frameSize;  ///< 0 = 640x480, 1 = 720x480
+    /// Each parameter given, within its range; a choice as its position (0 = 48000 Hz, 1 = 24000 Hz).
+    std::array<std::optional<int>, Parameters::Count> parameters;
     std::optional<QString> outputFolder;
     std::optional<int> fit; ///< 0 = stretch, 1 = pad (PictureFit)
     std::optional<int> jobs;
@@ -25,6 +25,9 @@ struct BatchOptions
     bool help = false;
     bool version = false;
     QStringList inputs;
+
+    std::optional<int> value(Parameter parameter) const { return parameters[std::size_t(parameter)]; }
+    void setValue(Parameter parameter, int value) { parameters[std::size_t(parameter)] = value; }
 
     friend bool operator==(const BatchOptions &, const BatchOptions &) = default;
 };

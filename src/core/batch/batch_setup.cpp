@@ -39,16 +39,10 @@ BatchSetup resolve(const BatchOptions &options, const QStringList &presetLines, 
             return setup;
         }
     }
-    if (options.frameRate)
-        controls.setFrameRate(*options.frameRate);
-    if (options.videoBitrate)
-        controls.setVideoBitrate(*options.videoBitrate);
-    if (options.audioBitrate)
-        controls.setAudioBitrate(*options.audioBitrate);
-    if (options.sampleRate)
-        controls.setSampleRate(ChoicePosition::sampleRateAt(*options.sampleRate));
-    if (options.frameSize)
-        controls.setFrameSize(ChoicePosition::frameSizeAt(*options.frameSize));
+    for (const ParameterInfo &row : Parameters::Table) {
+        if (const std::optional<int> value = options.value(row.parameter))
+            controls.setValue(row.parameter, *value);
+    }
     if (options.fit)
         controls.setPictureFit(*options.fit == 1 ? PictureFit::Pad : PictureFit::Stretch);
     if (options.outputFolder)

@@ -37,7 +37,7 @@ QString padScale(int width, int height, const QString &aspect)
 
 QString videoFilter(const EncodeSettings &settings)
 {
-    const bool wide = settings.frameSize == FrameSize::Wide;
+    const bool wide = settings.frameSize() == FrameSize::Wide;
     const int width = wide ? 720 : 640;
     const int height = 480;
     const QString aspect = wide ? u"16/9"_s : u"4/3"_s;
@@ -47,7 +47,7 @@ QString videoFilter(const EncodeSettings &settings)
     chain += u"bwdif=mode=send_frame:deint=interlaced"_s;
     // Frames repeated or left out by their time: every slot of the output holds a real frame,
     // and the picture keeps with the sound at low rates.
-    chain += u"fps=%1"_s.arg(settings.frameRate);
+    chain += u"fps=%1"_s.arg(settings.value(Parameter::FrameRate));
     // JPEG frames are decoded as BT.601 full range, whatever the source's matrix and range.
     const QString size =
         settings.fit == PictureFit::Pad ? padScale(width, height, aspect) : u"%1:%2"_s.arg(width).arg(height);
@@ -89,10 +89,9 @@ int expectedVideoKbps(const EncodeSettings &settings)
     };
     static constexpr Floor Floors[] = {
         {10, 1012, 1078}, {15, 1316, 1399}, {24, 1895, 2042}, {30, 2299, 2475}};
-    const bool wide = settings.frameSize == FrameSize::Wide;
+    const bool wide = settings.frameSize() == FrameSize::Wide;
     const auto kbps = [wide](const Floor &floor) { return double(wide ? floor.wide : floor.standard); };
-    const int rate =
-        std::clamp(settings.frameRate, ParameterRange::FrameRateMin, ParameterRange::FrameRateMax);
+    const int rate = Parameters::clamped(Parameter::FrameRate, settings.value(Parameter::FrameRate));
     double floor = kbps(Floors[0]) * rate / Floors[0].frameRate; // below the table: per frame alike
     for (size_t i = 1; i < std::size(Floors); ++i) {
         const Floor &low = Floors[i - 1];
@@ -101,7 +100,7 @@ int expectedVideoKbps(const EncodeSettings &settings)
             floor = kbps(low) +
                     (kbps(high) - kbps(low)) * (rate - low.frameRate) / (high.frameRate - low.frameRate);
     }
-    return std::max(settings.videoBitrate, int(floor + 0.5));
+    return std::max(settings.value(Parameter::VideoBitrate), int(floor + 0.5));
 }
 
 namespace {
@@ -110,7 +109,7 @@ namespace {
 // one-line rendering are made from this one list, so they cannot drift apart.
 QStringList encodeOptions(const EncodeSettings &settings)
 {
-    const bool wide = settings.frameSize == FrameSize::Wide;
+    const bool wide = settings.frameSize() == FrameSize::Wide;
     // The described options in their order; the options for devices go before the format.
     QStringList options{u"-y"_s,
                         u"-flags"_s,
@@ -122,15 +121,15 @@ QStringList encodeOptions(const EncodeSettings &settings)
                         u"-vcodec"_s,
                         asciiLower(settings.videoCodec),
                         u"-b"_s,
-                        QString::number(settings.videoBitrate) + u'k',
+                        QString::number(settings.value(Parameter::VideoBitrate)) + u'k',
                         u"-r"_s,
-                        QString::number(settings.frameRate),
+                        QString::number(settings.value(Parameter::FrameRate)),
                         u"-acodec"_s,
                         u"pcm_s16le"_s,
                         u"-ab"_s,
-                        QString::number(settings.audioBitrate) + u'k',
+                        QString::number(settings.value(Parameter::AudioBitrate)) + u'k',
                         u"-ar"_s,
-                        settings.sampleRate == SampleRate::Hz24000 ? u"24000"_s : u"48000"_s};
+                        settings.sampleRate() == SampleRate::Hz24000 ? u"24000"_s : u"48000"_s};
     options += deviceOptions(settings);
     options += {u"-f"_s, u"avi"_s};
     return options;

@@ -110,28 +110,30 @@ std::optional<int> SizePredictor::channelsOfLayout(QByteArrayView layout)
 int SizePredictor::writtenVideoKbps(const EncodeSettings &settings)
 {
     EncodeSettings lowest = settings;
-    lowest.videoBitrate = ParameterRange::VideoBitrateMin;
+    lowest.setValue(Parameter::VideoBitrate, Parameters::info(Parameter::VideoBitrate).minimum);
     double floor = EncoderCommand::expectedVideoKbps(lowest);
     // Below 10 fps the expectation shrinks with the rate, but the rate control spends more on
     // each frame: a noisy source writes about 850 kbps at 5 fps where 506 is expected.
-    if (settings.frameRate < 10) {
+    if (settings.value(Parameter::FrameRate) < 10) {
         EncodeSettings ten = lowest;
-        ten.frameRate = 10;
-        floor = std::max(floor, EncoderCommand::expectedVideoKbps(ten) * (0.5 + 0.05 * settings.frameRate));
+        ten.setValue(Parameter::FrameRate, 10);
+        floor = std::max(floor, EncoderCommand::expectedVideoKbps(ten) *
+                                    (0.5 + 0.05 * settings.value(Parameter::FrameRate)));
     }
-    return int(std::ceil(std::max(settings.videoBitrate * AskedMargin, floor * FloorMargin)));
+    return int(
+        std::ceil(std::max(settings.value(Parameter::VideoBitrate) * AskedMargin, floor * FloorMargin)));
 }
 
 qint64 SizePredictor::predictedBytes(qint64 durationUs, int inputChannels) const
 {
     const double seconds = std::max<qint64>(0, durationUs) / 1e6;
-    const int sampleRate = m_settings.sampleRate == SampleRate::Hz24000 ? 24000 : 48000;
+    const int sampleRate = m_settings.sampleRate() == SampleRate::Hz24000 ? 24000 : 48000;
     const double video = writtenVideoKbps(m_settings) * 1000.0 / 8 * seconds;
     // Mono stays mono; more channels are mixed down to stereo.
     const int channels = std::clamp(inputChannels, 0, 2);
     const double audio = double(sampleRate) * channels * 2 * seconds;
     return qint64(std::ceil(video + audio)) +
-           containerBytes(seconds, m_settings.frameRate, sampleRate, channels > 0);
+           containerBytes(seconds, m_settings.value(Parameter::FrameRate), sampleRate, channels > 0);
 }
 
 QString SizePredictor::refusal(qint64 predicted, const OutputVolume &volume, qint64 freeBytes)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <algorithm>
-
 #include <QString>
+
+#include "core/settings/parameters.h"
 
 /// The picture size of the output.
 enum class FrameSize
@@ -28,27 +28,21 @@ enum class PictureFit
 /// The conversion parameters, read from the main window's controls when a batch item starts.
 struct EncodeSettings
 {
-    FrameSize frameSize = FrameSize::Standard;
-    QString videoCodec;      ///< the codec list's selected item, e.g. "MJPEG"
-    int videoBitrate = 2048; ///< kbps, 512..8000
-    int frameRate = 30;      ///< fps, 1..30
-    int audioBitrate = 128;  ///< kbps, 64..320
-    SampleRate sampleRate = SampleRate::Hz48000;
+    ParameterValues parameters;
+    QString videoCodec;   ///< the codec list's selected item, e.g. "MJPEG"
     QString outputFolder; ///< the output-folder text, unchanged
     PictureFit fit = PictureFit::Stretch;
     /// The source's colour matrix as the batch has read it from the encoder's listing: empty
     /// for the frames' own, "bt709" or "bt2020" (see SourceStreams). Not a setting.
     QString inputMatrix;
 
+    int value(Parameter parameter) const { return parameters.value(parameter); }
+    void setValue(Parameter parameter, int value) { parameters.setValue(parameter, value); }
+    FrameSize frameSize() const;
+    SampleRate sampleRate() const;
+
     friend bool operator==(const EncodeSettings &, const EncodeSettings &) = default;
 };
-
-/// Ranges of the parameter controls; a value beyond an end becomes that end.
-namespace ParameterRange {
-inline constexpr int FrameRateMin = 1, FrameRateMax = 30, FrameRateDefault = 30;
-inline constexpr int VideoBitrateMin = 512, VideoBitrateMax = 8000, VideoBitrateDefault = 2048;
-inline constexpr int AudioBitrateMin = 64, AudioBitrateMax = 320, AudioBitrateDefault = 128;
-} // namespace ParameterRange
 
 /// The frame size and sample rate as slider positions and settings-file numbers: 0 for the
 /// first value, 1 for the second; a number beyond an end becomes that end.
@@ -63,10 +57,20 @@ inline int of(SampleRate rate)
 }
 inline FrameSize frameSizeAt(int position)
 {
-    return std::clamp(position, 0, 1) == 1 ? FrameSize::Wide : FrameSize::Standard;
+    return Parameters::clamped(Parameter::FrameSize, position) == 1 ? FrameSize::Wide : FrameSize::Standard;
 }
 inline SampleRate sampleRateAt(int position)
 {
-    return std::clamp(position, 0, 1) == 1 ? SampleRate::Hz24000 : SampleRate::Hz48000;
+    return Parameters::clamped(Parameter::SampleRate, position) == 1 ? SampleRate::Hz24000
+                                                                     : SampleRate::Hz48000;
 }
 } // namespace ChoicePosition
+
+inline FrameSize EncodeSettings::frameSize() const
+{
+    return ChoicePosition::frameSizeAt(value(Parameter::FrameSize));
+}
+inline SampleRate EncodeSettings::sampleRate() const
+{
+    return ChoicePosition::sampleRateAt(value(Parameter::SampleRate));
+}

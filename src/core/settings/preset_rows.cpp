@@ -12,16 +12,58 @@ namespace PresetRows {
 
 namespace {
 
-QString field(const QStringList &fields, Column column)
+QString field(const QStringList &fields, int column)
 {
     return fields.value(qsizetype(column));
+}
+
+// Brings a parameter's field into the controls: a number before the unit (a choice's, or one that
+// the range clamps), or a choice's whole text. A field that names no choice changes nothing.
+void applyField(SettingsControls &controls, const ParameterInfo &row, const QString &text)
+{
+    if (row.unit.isEmpty()) {
+        for (qsizetype i = 0; i < qsizetype(row.choices.size()); ++i) {
+            if (text == row.choices[std::size_t(i)].text)
+                controls.setValue(row.parameter, int(i));
+        }
+        return;
+    }
+    const qint32 number = numberBeforeUnit(text, row.unit.toString());
+    if (row.choices.empty()) {
+        controls.setValue(row.parameter, number);
+        return;
+    }
+    for (qsizetype i = 0; i < qsizetype(row.choices.size()); ++i) {
+        if (TextRules::parseWholeNumber(row.choices[std::size_t(i)].text.toString()) == number)
+            controls.setValue(row.parameter, int(i));
+    }
+}
+
+// Item 0 unless an item contains the field; the empty field is contained in none.
+void applyCodec(SettingsControls &controls, const QString &codec)
+{
+    int codecIndex = 0;
+    for (int i = 0; !codec.isEmpty() && i < controls.codecs().rowCount(); ++i) {
+        if (controls.codecName(i).contains(codec, Qt::CaseSensitive)) {
+            codecIndex = i;
+            break;
+        }
+    }
+    controls.setCodecIndex(codecIndex);
 }
 
 } // namespace
 
 QString headerRow()
 {
-    return u",[拡張子],[ｻｲｽﾞ],[ｺｰﾃﾞｯｸ],[ﾌﾚｰﾑﾚｰﾄ],[ﾋﾞｯﾄﾚｰﾄ],[ｺｰﾃﾞｯｸ],[ｻﾝﾌﾟﾙﾚｰﾄ],[ﾋﾞｯﾄﾚｰﾄ]"_s;
+    QStringList captions{QString(), u"[拡張子]"_s, QString(),    u"[ｺｰﾃﾞｯｸ]"_s,
+                         QString(), QString(),     u"[ｺｰﾃﾞｯｸ]"_s};
+    for (const ParameterInfo &row : Parameters::Table) {
+        while (captions.size() <= row.presetColumn)
+            captions.append(QString());
+        captions[row.presetColumn] = row.presetCaption.toString();
+    }
+    return captions.join(u',');
 }
 
 QStringList codecRows()
@@ -100,36 +142,14 @@ void applySelectedPreset(SettingsControls &controls)
 {
     if (controls.presetIndex() <= 0)
         controls.setPresetIndex(1);
-    const int index = controls.presetIndex();
-    const QStringList fields = index >= 0 ? controls.presetFields(index) : QStringList();
-
-    const QString size = field(fields, Column::Size);
-    if (size == u"640x480"_s)
-        controls.setFrameSize(FrameSize::Standard);
-    else if (size == u"720x480"_s)
-        controls.setFrameSize(FrameSize::Wide);
-
-    // Item 0 unless an item contains the field; the empty field is contained in none.
-    const QString codec = field(fields, Column::VideoCodec);
-    int codecIndex = 0;
-    for (int i = 0; !codec.isEmpty() && i < controls.codecCount(); ++i) {
-        if (controls.codecName(i).contains(codec, Qt::CaseSensitive)) {
-            codecIndex = i;
-            break;
-        }
+    const QStringList fields = controls.presets().fields(controls.presetIndex());
+    for (const std::optional<Parameter> step : Parameters::PresetSteps) {
+        if (step == Parameters::VideoCodecStep)
+            applyCodec(controls, field(fields, int(Column::VideoCodec)));
+        else
+            applyField(controls, Parameters::info(*step),
+                       field(fields, Parameters::info(*step).presetColumn));
     }
-    controls.setCodecIndex(codecIndex);
-
-    controls.setFrameRate(numberBeforeUnit(field(fields, Column::FrameRate), u"fps"_s));
-    controls.setVideoBitrate(numberBeforeUnit(field(fields, Column::VideoBitrate), u"kbps"_s));
-
-    const qint32 sampleRate = numberBeforeUnit(field(fields, Column::SampleRate), u"Hz"_s);
-    if (sampleRate == 24000)
-        controls.setSampleRate(SampleRate::Hz24000);
-    else if (sampleRate == 48000)
-        controls.setSampleRate(SampleRate::Hz48000);
-
-    controls.setAudioBitrate(numberBeforeUnit(field(fields, Column::AudioBitrate), u"kbps"_s));
 }
 
 } // namespace PresetRows

@@ -7,21 +7,17 @@ class SettingsControls;
 /// The preset list: rows of "profile.txt", their fields, and applying one to the controls.
 namespace PresetRows {
 
-/// The fields of a preset row, by position.
+/// The fields of a preset row that are no parameter's, by position; the parameters' own come
+/// from their rows in Parameters::Table.
 enum class Column
 {
     Name = 0,
     Extension = 1,
-    Size = 2,
     VideoCodec = 3,
-    FrameRate = 4,
-    VideoBitrate = 5,
     AudioCodec = 6,
-    SampleRate = 7,
-    AudioBitrate = 8,
 };
 
-/// The fixed header row, row 0 of the preset list.
+/// The header row, row 0 of the preset list: a caption for each column.
 QString headerRow();
 
 /// The rows of the codec list.
@@ -39,9 +35,9 @@ qint32 numberBeforeUnit(const QString &field, const QString &unit);
 /// "ファイル %s は開けません" with the full path when the file cannot be opened.
 QStringList readPresetFile(const QString &path);
 
-/// Applies the selected row to the controls in seven steps; the header row or no selection
-/// selects row 1. Throws TevaroError at the first field it cannot convert; earlier steps keep
-/// their effect.
+/// Applies the selected row to the controls: selects the row, then takes the steps of
+/// Parameters::PresetSteps in order; the header row or no selection selects row 1. Throws TevaroError at the
+/// first field it cannot convert; earlier steps keep their effect.
 void applySelectedPreset(SettingsControls &controls);
 
 } // namespace PresetRows

@@ -1,7 +1,5 @@
 #include "core/settings/settings_file.h"
 
-#include <iterator>
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,36 +11,14 @@ namespace SettingsFile {
 
 namespace {
 
-// The integer keys, in the order in which they are restored and saved. The frame size and the
-// sample rate are kept as their positions, 0 or 1.
-struct IntegerKey
-{
-    QStringView section;
-    QStringView key;
-    int (*get)(const SettingsControls &);
-    void (*set)(SettingsControls &, int);
-};
-
-const IntegerKey IntegerKeys[] = {
-    {u"SET", u"M_LEFT", [](const SettingsControls &c) { return c.windowLeft(); },
-     [](SettingsControls &c, int v) { c.setWindowLeft(v); }},
-    {u"SET", u"M_TOP", [](const SettingsControls &c) { return c.windowTop(); },
-     [](SettingsControls &c, int v) { c.setWindowTop(v); }},
-    {u"SET1", u"C0", [](const SettingsControls &c) { return c.presetIndex(); },
-     [](SettingsControls &c, int v) { c.setPresetIndex(v); }},
-    {u"SET1", u"C1", [](const SettingsControls &c) { return c.frameRate(); },
-     [](SettingsControls &c, int v) { c.setFrameRate(v); }},
-    {u"SET1", u"C2", [](const SettingsControls &c) { return c.videoBitrate(); },
-     [](SettingsControls &c, int v) { c.setVideoBitrate(v); }},
-    {u"SET1", u"C3", [](const SettingsControls &c) { return ChoicePosition::of(c.sampleRate()); },
-     [](SettingsControls &c, int v) { c.setSampleRate(ChoicePosition::sampleRateAt(v)); }},
-    {u"SET1", u"C4", [](const SettingsControls &c) { return c.audioBitrate(); },
-     [](SettingsControls &c, int v) { c.setAudioBitrate(v); }},
-    {u"SET1", u"C5", [](const SettingsControls &c) { return ChoicePosition::of(c.frameSize()); },
-     [](SettingsControls &c, int v) { c.setFrameSize(ChoicePosition::frameSizeAt(v)); }},
-};
-// The preset is applied right after its index is restored, so the values saved after it win.
-constexpr auto PresetKey = std::begin(IntegerKeys) + 2;
+// The whole numbers are kept in this order: the position, the preset, then the parameters in
+// their own order. The frame size and the sample rate are kept as their positions, 0 or 1.
+constexpr QStringView PositionSection = u"SET";
+constexpr QStringView LeftKey = u"M_LEFT";
+constexpr QStringView TopKey = u"M_TOP";
+constexpr QStringView ParameterSection = u"SET1";
+// Applied as soon as it is restored, so that the parameters saved after it win.
+constexpr QStringView PresetKey = u"C0";
 
 constexpr QStringView FolderSection = u"SET2";
 constexpr QStringView FolderKey = u"C11";
@@ -64,10 +40,13 @@ void restoreFit(const IniFile &ini, SettingsControls &controls)
 void restoreSettings(const QString &iniPath, SettingsControls &controls, const QString &programDir)
 {
     const IniFile ini(iniPath);
-    for (auto key = std::begin(IntegerKeys); key != std::end(IntegerKeys); ++key) {
-        key->set(controls, ini.readInt(key->section, key->key, key->get(controls)));
-        if (key == PresetKey)
-            PresetRows::applySelectedPreset(controls);
+    controls.setWindowLeft(ini.readInt(PositionSection, LeftKey, controls.windowLeft()));
+    controls.setWindowTop(ini.readInt(PositionSection, TopKey, controls.windowTop()));
+    controls.setPresetIndex(ini.readInt(ParameterSection, PresetKey, controls.presetIndex()));
+    PresetRows::applySelectedPreset(controls);
+    for (const Parameter parameter : Parameters::SettingsFileOrder) {
+        const QStringView key = Parameters::info(parameter).iniKey;
+        controls.setValue(parameter, ini.readInt(ParameterSection, key, controls.value(parameter)));
     }
     controls.setOutputFolder(ini.readString(FolderSection, FolderKey, controls.outputFolder()));
     if (controls.outputFolder().isEmpty())
@@ -78,8 +57,11 @@ void restoreSettings(const QString &iniPath, SettingsControls &controls, const Q
 void saveSettings(const QString &iniPath, const SettingsControls &controls)
 {
     IniFile ini(iniPath);
-    for (const IntegerKey &key : IntegerKeys)
-        ini.writeInt(key.section, key.key, key.get(controls));
+    ini.writeInt(PositionSection, LeftKey, controls.windowLeft());
+    ini.writeInt(PositionSection, TopKey, controls.windowTop());
+    ini.writeInt(ParameterSection, PresetKey, controls.presetIndex());
+    for (const Parameter parameter : Parameters::SettingsFileOrder)
+        ini.writeInt(ParameterSection, Parameters::info(parameter).iniKey, controls.value(parameter));
     ini.writeString(FolderSection, FolderKey, controls.outputFolder());
     // The first save of an installed program makes its folder in the user's config folder; a
     // folder that cannot be made fails in save() with the file's name.

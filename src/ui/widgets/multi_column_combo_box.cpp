@@ -1,7 +1,7 @@
 #include "ui/widgets/multi_column_combo_box.h"
 
 #include <QAbstractItemView>
-#include <QAbstractListModel>
+#include <QAbstractTableModel>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QSignalBlocker>
@@ -11,36 +11,22 @@
 
 #include "ui/widgets/focus_cues.h"
 
-namespace {
-
-constexpr int CellsRole = Qt::UserRole + 1;
-
-} // namespace
-
-// Rows kept as given: cells, or a line split into cells when they are asked for. A preset file
-// may hold hundreds of thousands of lines; an item object with its cells each would cost
-// several times the text, and its own insertion signals.
-class MultiColumnComboBox::RowModel : public QAbstractListModel
+// The rows given one by one, each as many cells as given; as many columns as the widest row.
+class MultiColumnComboBox::RowModel : public QAbstractTableModel
 {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using QAbstractTableModel::QAbstractTableModel;
 
     void appendCells(const QStringList &cells)
     {
+        const bool wider = cells.size() > m_columnCount;
+        if (wider) {
+            beginInsertColumns(QModelIndex(), m_columnCount, int(cells.size()) - 1);
+            m_columnCount = int(cells.size());
+            endInsertColumns();
+        }
         beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size()));
-        m_rows.append({QString(), cells, false});
-        endInsertRows();
-    }
-
-    void appendLines(const QStringList &lines, const CellSplitter &split)
-    {
-        if (lines.isEmpty())
-            return;
-        m_split = split;
-        beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + lines.size() - 1));
-        m_rows.reserve(m_rows.size() + lines.size());
-        for (const QString &line : lines)
-            m_rows.append({line, QStringList(), true});
+        m_rows.append(cells);
         endInsertRows();
     }
 
@@ -59,37 +45,22 @@ public:
         return parent.isValid() ? 0 : int(m_rows.size());
     }
 
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_columnCount;
+    }
+
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_rows.size())
+        if (!index.isValid() || index.row() >= m_rows.size() ||
+            (role != Qt::DisplayRole && role != Qt::EditRole))
             return QVariant();
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-            return cellsOf(index.row()).value(0);
-        case CellsRole:
-            return cellsOf(index.row());
-        default:
-            return QVariant();
-        }
+        return m_rows.at(index.row()).value(index.column());
     }
 
 private:
-    struct Row
-    {
-        QString line;
-        QStringList cells;
-        bool fromLine; // cells come from splitting line
-    };
-
-    QStringList cellsOf(qsizetype row) const
-    {
-        const Row &entry = m_rows.at(row);
-        return entry.fromLine ? m_split(entry.line) : entry.cells;
-    }
-
-    QList<Row> m_rows;
-    CellSplitter m_split;
+    QList<QStringList> m_rows;
+    int m_columnCount = 0;
 };
 
 namespace {
@@ -104,7 +75,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const QStringList cells = index.data(CellsRole).toStringList();
+        const QStringList cells = m_box->cells(index.row());
         const bool selected = option.state & QStyle::State_Selected;
         // The list lives in a window of its own, so colours and font come from the box.
         const QPalette &palette = m_box->palette();
@@ -195,21 +166,15 @@ int MultiColumnComboBox::popupWidth() const
 
 void MultiColumnComboBox::addRow(const QStringList &cells)
 {
-    addRows([&] { m_rows->appendCells(cells); });
-}
-
-void MultiColumnComboBox::addLines(const QStringList &lines, const CellSplitter &split)
-{
-    addRows([&] { m_rows->appendLines(lines, split); });
-}
-
-template<typename Append> void MultiColumnComboBox::addRows(Append append)
-{
+    if (!m_rows) {
+        m_rows = new RowModel(this);
+        setModel(m_rows);
+    }
     const bool first = count() == 0;
     {
         // QComboBox selects the first row it gets; this list starts without a selection.
         const QSignalBlocker blocker(first ? this : nullptr);
-        append();
+        m_rows->appendCells(cells);
         if (first)
             setCurrentIndex(-1);
     }
@@ -218,7 +183,13 @@ template<typename Append> void MultiColumnComboBox::addRows(Append append)
 
 QStringList MultiColumnComboBox::cells(int index) const
 {
-    return itemData(index, CellsRole).toStringList();
+    const QAbstractItemModel *rows = model();
+    if (index < 0 || index >= rows->rowCount())
+        return {};
+    QStringList cells;
+    for (int column = 0; column < rows->columnCount(); ++column)
+        cells.append(rows->index(index, column).data().toString());
+    return cells;
 }
 QString MultiColumnComboBox::cell(int index, int column) const
 {

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <functional>
-
 #include <QColor>
 #include <QComboBox>
 #include <QList>
+#include <QPointer>
 
-/// A drop-down list that cannot be typed in, whose rows are lists of cells. Closed, it
+/// A drop-down list that cannot be typed in, over a table model: a row's cells are its columns
+/// (its own rows, given by addRow, or the rows of a model set with setModel()). Closed, it
 /// shows cell 0 of the selected row (nothing while no row is selected); open, every row shows its
 /// cells side by side in the columns' widths and backgrounds, the selected row in the system's
 /// selection colours, and the list is exactly as wide as all columns together, however narrow
-/// the box itself is. Adding rows never selects one. Text uses the widget font and the palette's
+/// the box itself is. Adding rows with addRow never selects one. Text uses the widget font and the palette's
 /// Text colour. User choices arrive as QComboBox::activated.
 class MultiColumnComboBox : public QComboBox
 {
@@ -36,14 +36,9 @@ public:
     /// The sum of the column widths: the width of the open list.
     int popupWidth() const;
 
-    using CellSplitter = std::function<QStringList(const QString &line)>;
-
-    /// Adds a row of cells, column 0 first.
+    /// Adds a row of cells, column 0 first, to the box's own rows.
     void addRow(const QStringList &cells);
-    /// Adds rows at once, each kept as its line and split into cells by split only when a cell is
-    /// needed, so that hundreds of thousands of rows stay small and quick to add.
-    void addLines(const QStringList &lines, const CellSplitter &split);
-    /// The cells of a row, column 0 first.
+    /// The cells of a row, column 0 first, as many as the model has columns.
     QStringList cells(int index) const;
     /// One cell of a row; empty when the row or the cell does not exist.
     QString cell(int index, int column) const;
@@ -56,10 +51,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    template<typename Append> void addRows(Append append);
-
     class RowModel;
-    RowModel *m_rows;
+    QPointer<RowModel> m_rows; ///< gone once the box views another model
     QList<Column> m_columns;
     int m_indent = 1;
     int m_rowHeight = 13;
