@@ -8,7 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
@@ -87,16 +87,6 @@ QStringList localPaths(const QMimeData *mime)
             paths.append(localPath(url));
     }
     return paths;
-}
-
-// What the list shows: names whose bytes are not text in their readable form.
-QStringList readableNames(const QStringList &paths)
-{
-    QStringList names;
-    names.reserve(paths.size());
-    for (const QString &path : paths)
-        names.append(FileNames::readableFileName(path));
-    return names;
 }
 
 } // namespace
@@ -387,26 +377,16 @@ void MainWindow::saveAndQuit()
 void MainWindow::addInputItem(const QString &path)
 {
     const QStringList found = collectInputs(path);
-    m_inputRows->addTexts(readableNames(found));
-    if (found.size() == 1) {
-        const qsizetype index = m_inputs.add(found.first());
-        m_inputList->insertItem(int(index), FileNames::readableFileName(found.first()));
-    } else if (!found.isEmpty()) {
+    if (found.size() == 1)
+        m_inputs.add(found.first());
+    else
         m_inputs.addMany(found);
-        // One rebuild is far cheaper than thousands of sorted insertions into the view.
-        m_inputList->setUpdatesEnabled(false);
-        m_inputList->clear();
-        m_inputList->addItems(readableNames(m_inputs.paths()));
-        m_inputList->setUpdatesEnabled(true);
-    }
     updateInputState();
 }
 
 void MainWindow::clearInputs()
 {
     m_inputs.clear();
-    m_inputList->clear();
-    m_inputRows->clear();
     updateInputState();
 }
 

@@ -5,7 +5,7 @@
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(start->isEnabled());
 
         // Dropped on other controls, the same file twice is listed twice, in case-blind order.
-        auto *list = window.findChild<QListWidget *>(u"ListBox1"_s);
+        auto *list = window.findChild<QListView *>(u"ListBox1"_s);
         auto *edit = window.findChild<BrowseEdit *>(u"C1_03"_s);
         dropAt(&window, centreOf(&window, list), fileUrls({root + u"/B.mp4"_s}));
         dropAt(&window, centreOf(&window, edit), fileUrls({root + u"/B.mp4"_s}));
@@ -234,7 +234,7 @@ private slots:
         MainWindow window(folder.context(), errors, launcher, batch.driver);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        dropAt(&window, centreOf(&window, window.findChild<QListWidget *>(u"ListBox1"_s)), urls);
+        dropAt(&window, centreOf(&window, window.findChild<QListView *>(u"ListBox1"_s)), urls);
 
         const QString path = media.path();
         QCOMPARE(listed(window),
@@ -262,20 +262,26 @@ private slots:
         MainWindow window(folder.context(), errors, launcher, batch.driver);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *list = window.findChild<QListWidget *>(u"ListBox1"_s);
+        auto *list = window.findChild<QListView *>(u"ListBox1"_s);
         dropAt(&window, centreOf(&window, list), fileUrls({shortName}));
         dropAt(&window, centreOf(&window, list), fileUrls({longName}));
         QCOMPARE(listed(window), QStringList({longName, shortName}));
         QCoreApplication::processEvents();
 
         const QFontMetrics metrics(list->font());
-        for (int row = 0; row < list->count(); ++row) {
-            const QListWidgetItem *item = list->item(row);
-            QVERIFY2(list->visualItemRect(item).width() >= metrics.horizontalAdvance(item->text()),
-                     qPrintable(item->text()));
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex item = list->model()->index(row, 0);
+            const QString text = item.data(Qt::DisplayRole).toString();
+            QVERIFY2(list->visualRect(item).width() >= metrics.horizontalAdvance(text), qPrintable(text));
         }
         QTRY_VERIFY(list->horizontalScrollBar()->isVisible());
         QVERIFY(list->horizontalScrollBar()->maximum() > 0);
+
+        // Cleared, the list forgets the long row's width.
+        QTest::mouseClick(window.findChild<FadeButton *>(u"Button5"_s), Qt::LeftButton);
+        dropAt(&window, centreOf(&window, list), fileUrls({shortName}));
+        QCOMPARE(listed(window), QStringList({shortName}));
+        QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
     }
 
     void firstActivationRunsOnce()

@@ -1,5 +1,5 @@
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -70,7 +70,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.addInputItem(folder.filePath(u"profile.txt"_s));
-        auto *listWidget = window.findChild<QListWidget *>(u"ListBox1"_s);
+        auto *listWidget = window.findChild<QListView *>(u"ListBox1"_s);
         // Until the server shows the list, its left border is not there either.
         QTRY_VERIFY_WITH_TIMEOUT(darkPixelsInColumn(onScreen(listWidget), 0) > listWidget->height(), 30000);
 

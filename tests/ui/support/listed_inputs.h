@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QListWidget>
+#include <QAbstractItemModel>
+#include <QListView>
 #include <QStringList>
 
 #include "ui/main_window.h"
@@ -8,9 +9,10 @@
 /// The rows of the window's input list, as the user sees them.
 inline QStringList listed(MainWindow &window)
 {
-    auto *list = window.findChild<QListWidget *>(QStringLiteral("ListBox1"));
+    auto *list = window.findChild<QListView *>(QStringLiteral("ListBox1"));
+    const QAbstractItemModel *rows = list->model();
     QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
+    for (int i = 0; i < rows->rowCount(); ++i)
+        items.append(rows->index(i, 0).data(Qt::DisplayRole).toString());
     return items;
 }
