@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStorageInfo>
 
 #ifdef Q_OS_UNIX
@@ -249,6 +250,82 @@ bool removeEmptyFolder(const QString &folder)
     return !folder.isEmpty() && ::rmdir(FileNames::encodeFileName(folder).constData()) == 0;
 }
 
+ReadResult readRegularFile(const QString &path, QByteArray &bytes)
+{
+    bytes.clear();
+    const QByteArray name = FileNames::encodeFileName(path);
+    struct stat status
+    {
+    };
+    if (::stat(name.constData(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Refused;
+    if (!S_ISREG(status.st_mode))
+        return ReadResult::Refused;
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return ReadResult::Refused;
+    }
+    bytes.reserve(qsizetype(status.st_size));
+    char buffer[1 << 16];
+    ReadResult result = ReadResult::Read;
+    for (;;) {
+        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        if (got > 0) {
+            bytes.append(buffer, got);
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            result = ReadResult::Refused;
+            break;
+        }
+    }
+    ::close(descriptor);
+    return result;
+}
+
+namespace {
+
+// The new file takes the old one's owner and mode: a save run by root must not hand a user's
+// settings to root. Where the owner cannot be given (not root, a file system without owners),
+// the file stays the saving user's; false then.
+bool keepOwnerAndMode(QFileDevice &file, const struct stat &old)
+{
+    struct stat now
+    {
+    };
+    if (::fstat(file.handle(), &now) != 0)
+        return false;
+    const bool owner = (now.st_uid == old.st_uid && now.st_gid == old.st_gid) ||
+                       ::fchown(file.handle(), old.st_uid, old.st_gid) == 0;
+    // After the owner, as a change of owner clears the set-id bits.
+    return ::fchmod(file.handle(), old.st_mode & 07777) == 0 && owner;
+}
+
+} // namespace
+
+bool replaceRegularFile(const QString &path, const QByteArray &bytes)
+{
+    // What the path leads to now: the save replaces that file, and nothing but a regular one.
+    struct stat old
+    {
+    };
+    const bool exists = ::stat(FileNames::encodeFileName(path).constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return false;
+    // QSaveFile's own buffering can hide a full disk (its commit() then still renames a short
+    // file over the old one), so every write goes to the file at once and is checked, and the
+    // data must be on the disk, at full size, before the rename.
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                         file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0 &&
+                         file.size() == bytes.size();
+    if (written && exists)
+        keepOwnerAndMode(file, old);
+    return written && file.commit();
+}
+
 QString canonicalPath(const QString &path)
 {
     if (path.isEmpty())
@@ -361,6 +438,29 @@ QStringList entryNames(const QString &folder)
 bool removeEmptyFolder(const QString &folder)
 {
     return !folder.isEmpty() && QDir().rmdir(folder);
+}
+
+ReadResult readRegularFile(const QString &path, QByteArray &bytes)
+{
+    bytes.clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return ReadResult::Missing;
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return ReadResult::Refused;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError ? ReadResult::Read : ReadResult::Refused;
+}
+
+bool replaceRegularFile(const QString &path, const QByteArray &bytes)
+{
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile())
+        return false;
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                         file.write(bytes) == bytes.size() && file.flush() && file.size() == bytes.size();
+    return written && file.commit();
 }
 
 QString canonicalPath(const QString &path)

@@ -90,6 +90,24 @@ bool replaceFile(const QString &from, const QString &to, QString *error = nullpt
 QStringList entryNames(const QString &folder);
 /// Removes an empty folder; false when it could not.
 bool removeEmptyFolder(const QString &folder);
+/// What readRegularFile() found.
+enum class ReadResult
+{
+    Read,
+    Missing,
+    Refused ///< no regular file, or an error while reading
+};
+/// Reads the whole file at path, links followed, into bytes, only when it is a regular file: a
+/// FIFO, a device or a socket is never opened (an open could wait for a writer, or act on a
+/// device). The type is checked again on the open file and the open never waits.
+ReadResult readRegularFile(const QString &path, QByteArray &bytes);
+/// Replaces the file at path (a link's target) with bytes by a new file renamed over it, every
+/// write checked and synced to the disk before the rename, so that a full disk or any other
+/// failure leaves the old file whole. The new file takes the old one's owner (where the process
+/// may give it) and mode. Nothing but a regular file or nothing at all is replaced; false when
+/// the file was not replaced.
+bool replaceRegularFile(const QString &path, const QByteArray &bytes);
+
 /// The absolute path with links, "." and ".." resolved; empty when nothing exists there.
 QString canonicalPath(const QString &path);
 

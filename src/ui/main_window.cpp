@@ -28,6 +28,7 @@
 #include "core/text/path_rules.h"
 #include "platform/desktop_launcher.h"
 #include "platform/input_collector.h"
+#include "platform/native_settings_storage.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/bevel_panel.h"
 #include "ui/widgets/browse_edit.h"
@@ -277,7 +278,8 @@ void MainWindow::runFirstActivation()
     if (m_startupDone)
         return;
     runGuarded(m_errors, [this] {
-        SettingsFile::restoreSettings(settingsPath(), *m_controls, m_context.layout.defaultOutputFolder());
+        SettingsFile::restoreSettings(NativeSettingsStorage(), settingsPath(), *m_controls,
+                                      m_context.layout.defaultOutputFolder());
         keepTitleStripOnScreen();
         for (const QString &argument : std::as_const(m_context.arguments))
             addInputItem(argument);
@@ -338,8 +340,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     normaliseOutputFolder();
-    const bool saved =
-        runGuarded(m_errors, [this] { SettingsFile::saveSettings(settingsPath(), *m_controls); });
+    const bool saved = runGuarded(m_errors, [this] {
+        SettingsFile::saveSettings(NativeSettingsStorage(), settingsPath(), *m_controls);
+    });
     if (saved)
         event->accept();
     else
@@ -364,7 +367,7 @@ void MainWindow::endForSignal()
 void MainWindow::saveAndQuit()
 {
     try {
-        SettingsFile::saveSettings(settingsPath(), *m_controls);
+        SettingsFile::saveSettings(NativeSettingsStorage(), settingsPath(), *m_controls);
     } catch (const TevaroError &error) {
         std::fprintf(stderr, "Tevaro: %s\n", error.what());
     } catch (const std::exception &error) {

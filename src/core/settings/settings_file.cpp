@@ -61,9 +61,10 @@ void restoreFit(const IniFile &ini, SettingsControls &controls)
 
 } // namespace
 
-void restoreSettings(const QString &iniPath, SettingsControls &controls, const QString &programDir)
+void restoreSettings(const SettingsStorage &storage, const QString &iniPath, SettingsControls &controls,
+                     const QString &programDir)
 {
-    const IniFile ini(iniPath);
+    const IniFile ini(iniPath, storage);
     for (auto key = std::begin(IntegerKeys); key != std::end(IntegerKeys); ++key) {
         key->set(controls, ini.readInt(key->section, key->key, key->get(controls)));
         if (key == PresetKey)
@@ -75,9 +76,9 @@ void restoreSettings(const QString &iniPath, SettingsControls &controls, const Q
     restoreFit(ini, controls);
 }
 
-void saveSettings(const QString &iniPath, const SettingsControls &controls)
+void saveSettings(const SettingsStorage &storage, const QString &iniPath, const SettingsControls &controls)
 {
-    IniFile ini(iniPath);
+    IniFile ini(iniPath, storage);
     for (const IntegerKey &key : IntegerKeys)
         ini.writeInt(key.section, key.key, key.get(controls));
     ini.writeString(FolderSection, FolderKey, controls.outputFolder());
