@@ -307,11 +307,16 @@ bool keepOwnerAndMode(QFileDevice &file, const struct stat &old)
 
 bool replaceRegularFile(const QString &path, const QByteArray &bytes)
 {
+    // QSaveFile names the file through Qt's own encoding, which cannot spell every name: a name
+    // it would spell differently is refused rather than another file written in its place.
+    const QByteArray name = FileNames::encodeFileName(path);
+    if (QFile::encodeName(path) != name)
+        return false;
     // What the path leads to now: the save replaces that file, and nothing but a regular one.
     struct stat old
     {
     };
-    const bool exists = ::stat(FileNames::encodeFileName(path).constData(), &old) == 0;
+    const bool exists = ::stat(name.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         return false;
     // QSaveFile's own buffering can hide a full disk (its commit() then still renames a short

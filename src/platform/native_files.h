@@ -104,8 +104,9 @@ ReadResult readRegularFile(const QString &path, QByteArray &bytes);
 /// Replaces the file at path (a link's target) with bytes by a new file renamed over it, every
 /// write checked and synced to the disk before the rename, so that a full disk or any other
 /// failure leaves the old file whole. The new file takes the old one's owner (where the process
-/// may give it) and mode. Nothing but a regular file or nothing at all is replaced; false when
-/// the file was not replaced.
+/// may give it) and mode. Nothing but a regular file or nothing at all is replaced, and only
+/// under a name that Qt's file classes spell with the same bytes; false when the file was not
+/// replaced.
 bool replaceRegularFile(const QString &path, const QByteArray &bytes);
 
 /// The absolute path with links, "." and ".." resolved; empty when nothing exists there.

@@ -107,11 +107,11 @@ private slots:
             {u"/v/c1"_s, u"/v/c2"_s, u"/v/c3"_s, u"/v/c4"_s, u"/v/c5"_s, u"/v/c6"_s, u"/v/c7"_s, u"/v/c8"_s});
         list.addMany({u"/v/d"_s});
         QCOMPARE(list.rowCount(), 11);
-        QCOMPARE(list.names().size(), list.paths().size());
         for (int row = 0; row < list.rowCount(); ++row) {
             const QModelIndex index = list.index(row);
-            QCOMPARE(index.data(InputList::PathRole).toString(), list.at(row));
-            QCOMPARE(index.data(Qt::DisplayRole).toString(), FileNames::readableFileName(list.at(row)));
+            QCOMPARE(index.data(InputList::PathRole).toString(), list.paths().at(row));
+            QCOMPARE(index.data(Qt::DisplayRole).toString(),
+                     FileNames::readableFileName(list.paths().at(row)));
         }
         QCOMPARE(list.index(0).data().toString(), u"/v/A\\xFF.mp4"_s);
         QCOMPARE(list.index(0).data(InputList::PathRole).toString(), odd);

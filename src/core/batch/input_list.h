@@ -28,10 +28,7 @@ public:
 
     bool isEmpty() const { return m_paths.isEmpty(); }
     qsizetype size() const { return m_paths.size(); }
-    const QString &at(qsizetype index) const { return m_paths.at(index); }
     const QStringList &paths() const { return m_paths; }
-    /// The readable form of every path, in the same order.
-    const QStringList &names() const { return m_names; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -20,9 +20,6 @@ class WidestRowDelegate : public QStyledItemDelegate
 public:
     WidestRowDelegate(const QFont &font, QAbstractItemModel *model, QObject *parent = nullptr);
 
-    /// The width of the model's widest text, in pixels.
-    int widestText() const { return m_widest; }
-
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
