@@ -131,7 +131,7 @@ void TestEncoderCommand::commandLineExample()
     settings.outputFolder = folder;
     const QString output = EncoderCommand::buildOutputPath(settings.outputFolder, input, style);
     const QByteArray line = EncoderCommand::buildEncodeCommandLine(program, settings, input, output).toUtf8();
-    // The described line, with the options for devices put in before "-f avi".
+    // The reference command line, with the options for devices put in before "-f avi".
     QByteArray run = expected;
     run.insert(run.indexOf(" -f avi "), ' ' + EncoderCommand::deviceOptions(settings).join(u' ').toUtf8());
     QCOMPARE(line, run);
@@ -238,7 +238,7 @@ void TestEncoderCommand::deviceOptions_data()
            "format=yuvj420p,pad=720:480:(ow-iw)/2:(oh-ih)/2:black"_s;
 }
 
-// The options added to the described ones, in their order, with the filter that makes the picture.
+// The options added to the reference line's, in their order, with the filter that makes the picture.
 void TestEncoderCommand::deviceOptions()
 {
     QFETCH(int, frameSize);

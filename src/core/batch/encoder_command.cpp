@@ -110,7 +110,8 @@ namespace {
 QStringList encodeOptions(const EncodeSettings &settings)
 {
     const bool wide = settings.frameSize == FrameSize::Wide;
-    // The described options in their order; the options for devices go before the format.
+    // The conversion's own options in their fixed order; the options for devices go before the
+    // format.
     QStringList options{u"-y"_s,
                         u"-flags"_s,
                         u"bitexact"_s,
