@@ -6,12 +6,12 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "../ui/support/fake_batch.h"
-#include "../ui/support/program_folder.h"
-#include "../ui/support/recorders.h"
+#include "support/in_memory_batch_platform.h"
+#include "support/main_window_fixture.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/accessibility.h"
+#include "ui/widgets/gradient_progress_bar.h"
 
 using namespace Qt::StringLiterals;
 
@@ -143,11 +143,8 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(int, set);
-        ProgramFolder folder;
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        MainWindowFixture fixture;
+        MainWindow &window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget *widget = window.findChild<QWidget *>(control);
@@ -160,14 +157,14 @@ private slots:
 
     void progressIsAnnounced()
     {
-        FakeBatch batch;
+        InMemoryBatch batch;
         ProgressWindow progress(batch.driver);
         progress.setMaximum(3);
         g_events.clear();
         const auto previous = QAccessible::installUpdateHandler(recordEvent);
         auto restore = qScopeGuard([previous] { QAccessible::installUpdateHandler(previous); });
         progress.setPosition(2);
-        QObject *bar = progress.findChild<QWidget *>(u"ProgressBar1"_s);
+        QObject *bar = ProgressWindowControls(progress).progressBar();
         QVERIFY(g_events.contains(qMakePair(QAccessible::ValueChanged, bar)));
         QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Value), u"67 %"_s);
     }

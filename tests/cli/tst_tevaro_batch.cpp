@@ -23,6 +23,7 @@
 #include "platform/local_batch_platform.h"
 #include "support/card_volume.h"
 #include "support/odd_names.h"
+#include "support/run_traces.h"
 #include "support/small_disk.h"
 
 using namespace Qt::StringLiterals;
@@ -152,52 +153,6 @@ private:
     QTemporaryDir m_dir;
     QProcessEnvironment m_environment;
 };
-
-// The partial files of runs in folder.
-QStringList partialsIn(const QString &folder)
-{
-    return QDir(folder).entryList({u".tevaro-partial-*.avi"_s}, QDir::Files | QDir::Hidden);
-}
-
-// The size of the largest partial file in folder; -1 when there is none.
-qint64 partialSize(const QString &folder)
-{
-    qint64 largest = -1;
-    for (const QString &name : partialsIn(folder))
-        largest = std::max(largest, QFileInfo(folder + u'/' + name).size());
-    return largest;
-}
-
-// The processes whose parent is pid, from /proc.
-QList<qint64> childrenOf(qint64 pid)
-{
-    QList<qint64> children;
-    for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
-        bool isNumber = false;
-        const qint64 child = entry.toLongLong(&isNumber);
-        if (!isNumber)
-            continue;
-        QFile stat(u"/proc/"_s + entry + u"/stat"_s);
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold anything, so read after its last ")".
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == pid)
-            children.append(child);
-    }
-    return children;
-}
-
-// True while pid is a process that has not ended (a zombie has ended).
-bool isAlive(qint64 pid)
-{
-    QFile stat(u"/proc/%1/stat"_s.arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    return !text.mid(text.lastIndexOf(')') + 2).startsWith('Z');
-}
 
 // A concatenation list of clip, repeated: a conversion that lasts until it is stopped.
 void writeList(const QString &path, const QString &clipName, int repeats)

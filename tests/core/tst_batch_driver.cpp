@@ -9,8 +9,8 @@
 #include "core/batch/process_runner.h"
 #include "core/batch/size_prediction.h"
 #include "core/text/file_names.h"
-#include "support/fake_batch_platform.h"
-#include "support/recording_view.h"
+#include "support/in_memory_batch_platform.h"
+#include "support/recording_progress_view.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -57,8 +57,8 @@ class TestBatchDriver : public QObject
     Q_OBJECT
 
 private:
-    FakePlatform *m_platform = nullptr;
-    RecordingView *m_view = nullptr;
+    InMemoryBatchPlatform *m_platform = nullptr;
+    RecordingProgressView *m_view = nullptr;
     BatchDriver *m_driver = nullptr;
 
     void start(const QStringList &inputs, const QString &folder = u"/out"_s)
@@ -69,8 +69,8 @@ private:
 private slots:
     void init()
     {
-        m_platform = new FakePlatform;
-        m_view = new RecordingView;
+        m_platform = new InMemoryBatchPlatform;
+        m_view = new RecordingProgressView;
         m_driver = new BatchDriver(*m_platform, ProgramDir);
         connect(m_driver, &BatchDriver::runningChanged, m_driver,
                 [this](bool running) { m_view->log.append(u"running %1"_s.arg(int(running))); });
@@ -145,7 +145,7 @@ private slots:
         QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
         EncodeSettings settings = settingsFor(u"/out"_s);
         QVERIFY(m_driver->start({u"/in/clip.mp4"_s}, settings, *m_view));
-        FakeRunner *first = m_platform->encoderRun();
+        ScriptedRunner *first = m_platform->encoderRun();
         QVERIFY(first);
         for (const QByteArray &line : listing)
             first->say(line);
@@ -156,7 +156,7 @@ private slots:
             const QString partial = first->arguments.last();
             m_platform->write(partial);
             first->finish(9, true);
-            FakeRunner *again = m_platform->encoderRun();
+            ScriptedRunner *again = m_platform->encoderRun();
             QVERIFY(again && again != first);
             QVERIFY2(!m_platform->files.contains(u"/out/clip.avi"_s), "nothing takes the output's name yet");
             settings.inputMatrix = matrix;
@@ -209,8 +209,8 @@ private slots:
 
             // A leftover picture is gone before the thumbnail run starts.
             QVERIFY(m_platform->removed.contains(Thumbnail));
-            FakeRunner *thumbnail = m_platform->thumbnailRun();
-            FakeRunner *encoder = m_platform->encoderRun();
+            ScriptedRunner *thumbnail = m_platform->thumbnailRun();
+            ScriptedRunner *encoder = m_platform->encoderRun();
             QVERIFY(thumbnail);
             QVERIFY2(encoder && m_platform->runs(false).size() == i + 1, "both runs start together");
             QCOMPARE(thumbnail->program, Encoder);
@@ -254,7 +254,7 @@ private slots:
     void latePictureIsDropped()
     {
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
-        FakeRunner *slowThumbnail = m_platform->thumbnailRun();
+        ScriptedRunner *slowThumbnail = m_platform->thumbnailRun();
         m_platform->write(Thumbnail); // half written
         m_platform->write(m_platform->encoderRun()->output());
         m_platform->encoderRun()->finish();
@@ -279,8 +279,8 @@ private slots:
     {
         QSignalSpy items(m_driver, &BatchDriver::itemFinished);
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
-        FakeRunner *thumbnail = m_platform->thumbnailRun();
-        FakeRunner *encoder = m_platform->encoderRun();
+        ScriptedRunner *thumbnail = m_platform->thumbnailRun();
+        ScriptedRunner *encoder = m_platform->encoderRun();
         const QString partial = encoder->output();
         m_platform->write(partial);
 
@@ -321,7 +321,7 @@ private slots:
     {
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
         m_platform->thumbnailRun()->finish();
-        FakeRunner *encoder = m_platform->encoderRun();
+        ScriptedRunner *encoder = m_platform->encoderRun();
         encoder->running = false;
         m_platform->write(encoder->output());
 
@@ -451,7 +451,7 @@ private slots:
         QSignalSpy items(m_driver, &BatchDriver::itemFinished);
         start({u"/in/a.mp4"_s});
         m_platform->thumbnailRun()->finish(1);
-        FakeRunner *encoder = m_platform->encoderRun();
+        ScriptedRunner *encoder = m_platform->encoderRun();
         const QString partial = encoder->output();
         QVERIFY2(m_platform->files.contains(partial), "made before the run starts");
         m_platform->write(partial);
@@ -513,14 +513,14 @@ private slots:
         QSignalSpy items(m_driver, &BatchDriver::itemFinished);
         QVERIFY(m_driver->start({u"/in/a.mp4"_s, u"/in/a.mp4"_s, u"/in/b.mp4"_s}, settingsFor(u"/out"_s)));
         QCOMPARE(m_platform->runs(false).size(), 1);
-        FakeRunner *first = m_platform->encoderRun();
+        ScriptedRunner *first = m_platform->encoderRun();
         m_platform->write(first->output());
         first->finish();
         QVERIFY(m_platform->files.contains(u"/out/a.avi"_s));
-        const QList<FakeRunner *> runs = m_platform->runs(false);
+        const QList<ScriptedRunner *> runs = m_platform->runs(false);
         QCOMPARE(runs.size(), 3); // the first's runner goes later
         QCOMPARE(m_driver->item(1).outputPath, u"/out/a.avi"_s);
-        FakeRunner *second = runs.at(1);
+        ScriptedRunner *second = runs.at(1);
         QVERIFY(second->running);
         QVERIFY(second->output() != first->output());
         m_platform->write(second->output());
@@ -593,7 +593,7 @@ private slots:
     {
         m_view->thumbnailLoads = false;
         start({u"/in/a.mp4"_s, u"/in/b.mp4"_s});
-        FakeRunner *encoder = m_platform->encoderRun();
+        ScriptedRunner *encoder = m_platform->encoderRun();
         m_platform->write(encoder->output());
         m_platform->write(Thumbnail);
         m_platform->thumbnailRun()->finish();
@@ -632,7 +632,7 @@ private slots:
     {
         m_platform->files.insert(Thumbnail);
         start({Thumbnail});
-        FakeRunner *thumbnail = m_platform->thumbnailRun();
+        ScriptedRunner *thumbnail = m_platform->thumbnailRun();
         QVERIFY(thumbnail);
         const QString other = u"/pd/_thumb (2).jpg"_s;
         QCOMPARE(thumbnail->arguments.last(), other);
@@ -670,7 +670,7 @@ private slots:
             {u"/in/a.mp4"_s, u"/in/b.mp4"_s, u"/in/c.mp4"_s, u"/in/d.mp4"_s, u"/in/e.mp4"_s, u"/in/f.mp4"_s});
         const auto run = [this](int exitCode, bool crashed, const QString &tail, const QString &signal = {}) {
             m_platform->thumbnailRun()->finish();
-            FakeRunner *encoder = m_platform->encoderRun();
+            ScriptedRunner *encoder = m_platform->encoderRun();
             encoder->tail = tail;
             encoder->signal = signal;
             encoder->finish(exitCode, crashed);
@@ -773,7 +773,7 @@ private slots:
         QVERIFY(m_driver->start(inputs, settings));
 
         QVERIFY2(m_platform->runs(true).isEmpty(), "no pictures with several jobs");
-        QList<FakeRunner *> runs = m_platform->runs(false);
+        QList<ScriptedRunner *> runs = m_platform->runs(false);
         QCOMPARE(runs.size(), 2);
         QCOMPARE(runs.at(0)->arguments,
                  QStringList({u"-progress"_s, u"pipe:1"_s, u"-nostats"_s}) +
@@ -866,7 +866,7 @@ private slots:
         QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
         const QStringList inputs{u"/in/a.mp4"_s, u"/in/b.mp4"_s, u"/in/c.mp4"_s};
         QVERIFY(m_driver->start(inputs, settings));
-        QList<FakeRunner *> runs = m_platform->runs(false);
+        QList<ScriptedRunner *> runs = m_platform->runs(false);
         QCOMPARE(runs.size(), 2);
         const QStringList outputs{u"/out/a.avi"_s, u"/out/b.avi"_s};
         QStringList partials;
@@ -882,7 +882,7 @@ private slots:
         m_platform->endKilled();
         // The batch goes on with the next input.
         for (int round = 0; round < 3 && m_driver->isRunning(); ++round) {
-            for (FakeRunner *run : m_platform->runs(false)) {
+            for (ScriptedRunner *run : m_platform->runs(false)) {
                 if (run->running)
                     run->finish();
             }
@@ -912,7 +912,7 @@ private slots:
         m_platform->free = 0;
         QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
         start({u"/in/a.mp4"_s});
-        FakeRunner *run = m_platform->encoderRun();
+        ScriptedRunner *run = m_platform->encoderRun();
         run->running = false; // its lines are read after it has gone
         run->say("  Duration: 00:00:10.00, start: 0.000000, bitrate: 1 kb/s");
         run->say("Stream mapping:");
@@ -930,7 +930,7 @@ private slots:
         QSignalSpy finished(m_driver, &BatchDriver::batchFinished);
         m_driver->setThumbnails(false);
         start({u"/in/a:b?.mp4"_s, u"/in/c.mp4"_s, u"/in/d|e.mp4"_s});
-        QList<FakeRunner *> runs;
+        QList<ScriptedRunner *> runs;
         for (int i = 0; i < 3; ++i) {
             runs.append(m_platform->encoderRun());
             runs.last()->finish(i == 2 ? 1 : 0);
@@ -973,7 +973,7 @@ private slots:
         QVERIFY(
             m_driver->start({u"/in/a.mp4"_s, u"/in/b.mp4"_s, u"/in/c.mp4"_s, u"/in/d.mp4"_s, u"/in/e.mp4"_s},
                             settingsFor(u"/out"_s)));
-        QList<FakeRunner *> runs = m_platform->runs(false);
+        QList<ScriptedRunner *> runs = m_platform->runs(false);
         QCOMPARE(runs.size(), 3);
         runs.at(0)->finish();
         const QString partialOfB = runs.at(1)->output();
@@ -1006,9 +1006,9 @@ private slots:
         QVERIFY(m_driver->start(inputs, settingsFor(u"/out"_s)));
         int most = 0;
         while (m_driver->isRunning()) {
-            const QList<FakeRunner *> running = m_platform->runs(false);
+            const QList<ScriptedRunner *> running = m_platform->runs(false);
             QVERIFY(!running.isEmpty());
-            for (FakeRunner *runner : running) {
+            for (ScriptedRunner *runner : running) {
                 if (runner->running) {
                     runner->finish();
                     break;

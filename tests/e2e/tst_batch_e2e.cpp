@@ -9,8 +9,11 @@
 #include "core/batch/batch_driver.h"
 #include "platform/local_batch_platform.h"
 #include "support/card_volume.h"
+#include "support/main_window_controls.h"
 #include "support/odd_names.h"
+#include "support/tool_run.h"
 #include "ui/progress_window.h"
+#include "ui/widgets/fade_button.h"
 #include "ui/widgets/palette.h"
 
 using namespace Qt::StringLiterals;
@@ -38,7 +41,7 @@ public:
     bool showThumbnail(const QString &path) override
     {
         const bool shown = m_window.showThumbnail(path);
-        const QLabel *picture = m_window.findChild<QLabel *>(u"Image1"_s);
+        const QLabel *picture = ProgressWindowControls(m_window).thumbnail();
         if (shown && picture && !picture->pixmap().isNull())
             ++pictures;
         return shown;
@@ -55,22 +58,6 @@ public:
 private:
     ProgressWindow &m_window;
 };
-
-// Runs a tool to its end; a test may wait, the program never does.
-bool runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(Patience) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        qWarning().noquote() << program << arguments.join(u' ') << process.readAllStandardError();
-        return false;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
 
 // "codec_name=mjpeg|width=640|..." for each stream of the file.
 QStringList streams(const QString &path)
@@ -267,7 +254,7 @@ private slots:
         QVERIFY(m_driver->isRunning());
         const QString partial = m_driver->writtenPath();
         QVERIFY(!QFile::exists(output));
-        QTest::mouseClick(m_window->findChild<QWidget *>(u"Button1"_s), Qt::LeftButton);
+        QTest::mouseClick(ProgressWindowControls(*m_window).cancelButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!m_driver->isRunning(), Patience);
 
         QVERIFY(!QFile::exists(output));

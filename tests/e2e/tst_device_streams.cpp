@@ -14,6 +14,7 @@
 #include "core/batch/batch_driver.h"
 #include "core/batch/batch_summary.h"
 #include "platform/local_batch_platform.h"
+#include "support/tool_run.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,22 +24,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Patience = 300000; // only a bound on waiting, never a measurement
-
-bool runTool(const QString &program, const QStringList &arguments,
-             const QProcessEnvironment &environment = {})
-{
-    QProcess process;
-    if (!environment.isEmpty())
-        process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(Patience) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        qWarning().noquote() << program << arguments.join(u' ') << process.readAllStandardError();
-        return false;
-    }
-    return true;
-}
 
 // Makes a source with the encoder: arguments before the file name, then the file.
 bool makeSource(const QStringList &arguments, const QString &path)
@@ -649,7 +634,8 @@ private slots:
             "location=\"%2\" "
             "d.audio_0 ! queue ! audioconvert ! audio/x-raw,format=S16LE,channels=2 ! filesink location=\"%3\""_s
                 .arg(out, pictures, sound);
-        QVERIFY(runTool(launch, QStringList{u"-q"_s} + QProcess::splitCommand(pipeline), environment));
+        QVERIFY(
+            runTool(launch, QStringList{u"-q"_s} + QProcess::splitCommand(pipeline), nullptr, environment));
         QCOMPARE(QFileInfo(pictures).size(), qint64(avi.frames.size()) * 640 * 480);
         QCOMPARE(QFileInfo(sound).size(), qint64(avi.sound.size()));
     }

@@ -4,10 +4,8 @@
 #include <QSlider>
 #include <QTest>
 
-#include "../ui/support/program_folder.h"
-#include "../ui/support/recorders.h"
-#include "core/batch/batch_driver.h"
-#include "platform/local_batch_platform.h"
+#include "support/main_window_fixture.h"
+#include "support/tool_run.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/browse_edit.h"
@@ -22,19 +20,6 @@ namespace {
 
 constexpr int Patience = 300000; // a bound on waiting, never a measurement
 
-bool runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(Patience) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return false;
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
-
 } // namespace
 
 class TestMainWindowBatch : public QObject
@@ -44,35 +29,31 @@ class TestMainWindowBatch : public QObject
 private slots:
     void startButtonConvertsTheListWithTheWindowsSettings()
     {
-        ProgramFolder folder;
         QTemporaryDir media;
         const QString clip = media.filePath(u"clip one.mp4"_s);
         QVERIFY(runTool(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
                                       u"testsrc=size=160x120:rate=25:duration=2"_s, u"-f"_s, u"lavfi"_s,
                                       u"-i"_s, u"sine=duration=2"_s, u"-shortest"_s, u"-y"_s, clip}));
 
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        LocalBatchPlatform platform(folder.path());
-        BatchDriver batch(platform, folder.path());
-        MainWindow window(folder.context({clip}), errors, launcher, batch);
+        MainWindowFixture fixture({.arguments = {clip}, .realEncoder = true});
+        MainWindow &window = fixture.window();
         window.show();
         window.runFirstActivation();
         QVERIFY(window.startupDone());
 
         const QString output = media.filePath(u"out/nested"_s);
-        window.findChild<BrowseEdit *>(u"C1_03"_s)->setText(output);
-        window.findChild<DigitBar *>(u"DigitBar1"_s)->setValue(12);
-        window.findChild<QSlider *>(u"TrackBar2"_s)->setValue(1);
-        window.findChild<QSlider *>(u"TrackBar1"_s)->setValue(1);
+        fixture.controls().outputFolderEdit()->setText(output);
+        fixture.controls().frameRateBar()->setValue(12);
+        fixture.controls().frameSizeSlider()->setValue(1);
+        fixture.controls().sampleRateSlider()->setValue(1);
 
-        QTest::mouseClick(window.findChild<FadeButton *>(u"Button10"_s), Qt::LeftButton);
+        QTest::mouseClick(fixture.controls().startButton(), Qt::LeftButton);
         QVERIFY(!window.isEnabled());
         QVERIFY(window.progressWindow().isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(window.isEnabled(), Patience);
         QVERIFY(!window.progressWindow().isVisible());
         QCOMPARE(window.inputs().paths(), QStringList({clip}));
-        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(fixture.errors().messages.isEmpty());
 
         const QString avi = output + u"/clip one.avi"_s;
         QVERIFY(QFile::exists(avi));
@@ -86,32 +67,28 @@ private slots:
                  probe.constData());
         QVERIFY2(probe.contains("codec_name=pcm_s16le") && probe.contains("sample_rate=24000"),
                  probe.constData());
-        QVERIFY(!QFile::exists(folder.filePath(u"_thumb.jpg"_s)));
+        QVERIFY(!QFile::exists(fixture.folder().filePath(u"_thumb.jpg"_s)));
     }
 
     void windowKeepsItsLookWhileTheBatchRuns()
     {
-        ProgramFolder folder;
         QTemporaryDir media;
         const QString clip = media.filePath(u"clip.mp4"_s);
         QVERIFY(runTool(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
                                       u"testsrc=size=160x120:rate=25:duration=1"_s, u"-y"_s, clip}));
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        LocalBatchPlatform platform(folder.path());
-        BatchDriver batch(platform, folder.path());
-        MainWindow window(folder.context({clip}), errors, launcher, batch);
+        MainWindowFixture fixture({.arguments = {clip}, .realEncoder = true});
+        MainWindow &window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.runFirstActivation();
-        window.findChild<BrowseEdit *>(u"C1_03"_s)->setText(media.filePath(u"out"_s));
+        fixture.controls().outputFolderEdit()->setText(media.filePath(u"out"_s));
 
-        QTest::mouseClick(window.findChild<FadeButton *>(u"Button10"_s), Qt::LeftButton);
+        QTest::mouseClick(fixture.controls().startButton(), Qt::LeftButton);
         QVERIFY(!window.isEnabled());
         const QImage running = window.grab().toImage();
         QTRY_VERIFY_WITH_TIMEOUT(window.isEnabled(), Patience);
         const QImage idle = window.grab().toImage();
-        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(fixture.errors().messages.isEmpty());
         QCOMPARE(running.size(), idle.size());
         int differing = 0;
         QPoint first;

@@ -18,7 +18,7 @@
 #include "platform/qprocess_runner.h"
 #include "platform/run_owner.h"
 #include "support/card_volume.h"
-#include "support/recording_view.h"
+#include "support/recording_progress_view.h"
 #include "support/small_disk.h"
 
 using namespace Qt::StringLiterals;
@@ -78,7 +78,7 @@ private:
     QTemporaryDir *m_work = nullptr;
     LocalBatchPlatform *m_platform = nullptr;
     BatchDriver *m_driver = nullptr;
-    RecordingView m_view;
+    RecordingProgressView m_view;
 
     QString output(const QString &name) const { return m_work->filePath(u"out/"_s + name); }
     // The partial files in the output folder, by name.

@@ -1,21 +1,21 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
 
-#include "support/fake_batch.h"
 #include "support/file_bytes.h"
-#include "support/program_folder.h"
-#include "support/recorders.h"
+#include "support/main_window_fixture.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/accessibility.h"
 #include "ui/widgets/browse_edit.h"
 #include "ui/widgets/digit_bar.h"
 #include "ui/widgets/fade_button.h"
+#include "ui/widgets/gradient_progress_bar.h"
 #include "ui/widgets/multi_column_combo_box.h"
 
 using namespace Qt::StringLiterals;
@@ -45,21 +45,17 @@ private slots:
 
     void init()
     {
-        m_folder = std::make_unique<ProgramFolder>();
         QVERIFY(touch(m_media.filePath(u"clip.mp4"_s)));
-        m_folder->writeFile(u"Tevaro.ini"_s, "[SET1]\nC0=1\n[SET2]\nC11=/srv/videos/\n");
-        m_window = std::make_unique<MainWindow>(m_folder->context({m_media.filePath(u"clip.mp4"_s)}),
-                                                m_errors, m_launcher, m_batch.driver);
+        m_fixture = std::make_unique<MainWindowFixture>(
+            WindowOptions{.settings = "[SET1]\nC0=1\n[SET2]\nC11=/srv/videos/\n",
+                          .arguments = {m_media.filePath(u"clip.mp4"_s)}});
+        m_window = &m_fixture->window();
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_window->runFirstActivation();
         QVERIFY(m_window->startupDone());
     }
-    void cleanup()
-    {
-        m_window.reset();
-        m_folder.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void everyControlNamesItself_data()
     {
@@ -104,10 +100,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, value);
         QFETCH(QString, description);
-        QObject *object = control == u"MainForm1"_s ? m_window.get()
-                          : control == u"C1_03 edit"_s
-                              ? m_window->findChild<BrowseEdit *>(u"C1_03"_s)->lineEdit()
-                              : m_window->findChild<QWidget *>(control);
+        QObject *object = control == u"MainForm1"_s    ? m_window
+                          : control == u"C1_03 edit"_s ? m_fixture->controls().outputFolderEdit()->lineEdit()
+                                                       : m_window->findChild<QWidget *>(control);
         QVERIFY(object);
         QAccessibleInterface *iface = of(object);
         QVERIFY(iface);
@@ -161,29 +156,26 @@ private slots:
         QAccessibleInterface *window = of(&progress);
         QCOMPARE(window->role(), QAccessible::Window);
         QCOMPARE(window->text(QAccessible::Name), u"変換の進行状況"_s);
-        QWidget *bar = progress.findChild<QWidget *>(u"ProgressBar1"_s);
+        QWidget *bar = ProgressWindowControls(progress).progressBar();
         QAccessibleInterface *barFace = of(bar);
         QCOMPARE(barFace->role(), QAccessible::ProgressBar);
         QCOMPARE(barFace->text(QAccessible::Value), u"33 %"_s);
         QCOMPARE(barFace->valueInterface()->currentValue().toInt(), 33);
         QCOMPARE(barFace->valueInterface()->maximumValue().toInt(), 100);
-        QAccessibleInterface *cancel = of(progress.findChild<FadeButton *>(u"Button1"_s));
+        QAccessibleInterface *cancel = of(ProgressWindowControls(progress).cancelButton());
         QCOMPARE(cancel->role(), QAccessible::Button);
         QCOMPARE(cancel->text(QAccessible::Name), u"キャンセル"_s);
         QCOMPARE(cancel->text(QAccessible::Description), u"キャンセル"_s);
         progress.setNames(u"clip.mp4 -> clip.avi"_s);
-        QAccessibleInterface *names = of(progress.findChild<QWidget *>(u"Label1"_s));
+        QAccessibleInterface *names = of(ProgressWindowControls(progress).namesLabel());
         QCOMPARE(names->role(), QAccessible::StaticText);
         QCOMPARE(names->text(QAccessible::Name), u"clip.mp4 -> clip.avi"_s);
     }
 
 private:
-    RecordingErrorSink m_errors;
-    RecordingLauncher m_launcher;
-    FakeBatch m_batch;
     QTemporaryDir m_media;
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    MainWindow *m_window = nullptr;
 };
 
 QTEST_MAIN(TestAccessibility)

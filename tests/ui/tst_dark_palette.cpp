@@ -6,10 +6,9 @@
 #include <QStyleFactory>
 #include <QTest>
 
-#include "support/fake_batch.h"
 #include "support/file_bytes.h"
-#include "support/program_folder.h"
-#include "support/recorders.h"
+#include "support/in_memory_batch_platform.h"
+#include "support/main_window_fixture.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/palette.h"
@@ -139,7 +138,7 @@ private slots:
 
     void progressWindowKeepsItsColours()
     {
-        FakeBatch batch;
+        InMemoryBatch batch;
         ProgressWindow plain(batch.driver);
         plain.setMaximum(3);
         plain.setPosition(1);
@@ -165,16 +164,13 @@ private slots:
 private:
     QImage grabMain(bool dark, const QString &style, bool beforeTheWindow = true)
     {
-        ProgramFolder folder;
-        folder.writeFile(u"Tevaro.ini"_s, "[SET1]\nC0=1\n[SET2]\nC11=/srv/videos\n");
         const QString clip = m_media.filePath(u"clip.mp4"_s);
         touch(clip);
         if (dark && beforeTheWindow)
             QApplication::setPalette(darkDesktop());
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context({u"/srv/videos/a.mp4"_s}), errors, launcher, batch.driver);
+        MainWindowFixture fixture(
+            {.settings = "[SET1]\nC0=1\n[SET2]\nC11=/srv/videos\n", .arguments = {u"/srv/videos/a.mp4"_s}});
+        MainWindow &window = fixture.window();
         std::unique_ptr<QStyle> ownStyle;
         if (!style.isEmpty()) {
             ownStyle.reset(QStyleFactory::create(style));

@@ -6,11 +6,9 @@
 #include <QTest>
 
 #include "platform/input_expansion.h"
-#include "support/fake_batch.h"
 #include "support/file_bytes.h"
+#include "support/main_window_fixture.h"
 #include "support/odd_names.h"
-#include "support/program_folder.h"
-#include "support/recorders.h"
 #include "ui/main_window.h"
 
 using namespace Qt::StringLiterals;
@@ -55,17 +53,14 @@ void TestInputExpansion::sameListAsTheWindow()
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(media.path()));
 
-    ProgramFolder folder;
-    RecordingErrorSink errors;
-    RecordingLauncher launcher;
-    FakeBatch batch;
-    MainWindow window(folder.context(arguments), errors, launcher, batch.driver);
+    MainWindowFixture fixture({.arguments = arguments});
+    MainWindow &window = fixture.window();
     window.runFirstActivation();
     const QStringList listed = window.inputs().paths();
     const QStringList expanded = expandInputs(arguments);
     QDir::setCurrent(previous);
 
-    QVERIFY(errors.messages.isEmpty());
+    QVERIFY(fixture.errors().messages.isEmpty());
     QVERIFY(!listed.isEmpty());
     QCOMPARE(expanded, listed);
 }
@@ -82,11 +77,8 @@ void TestInputExpansion::oddNamesListedAlike()
         QVERIFY(writeExact(path, {}));
     const QStringList arguments{oddPath(media.path(), ShiftJisName), folder, media.filePath(u"plain"_s)};
 
-    ProgramFolder program;
-    RecordingErrorSink errors;
-    RecordingLauncher launcher;
-    FakeBatch batch;
-    MainWindow window(program.context(arguments), errors, launcher, batch.driver);
+    MainWindowFixture fixture({.arguments = arguments});
+    MainWindow &window = fixture.window();
     window.runFirstActivation();
 
     // Escaped bytes sort after every letter.

@@ -5,11 +5,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "support/fake_batch.h"
 #include "support/file_bytes.h"
-#include "support/listed_inputs.h"
-#include "support/program_folder.h"
-#include "support/recorders.h"
+#include "support/in_memory_batch_platform.h"
+#include "support/main_window_fixture.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/browse_edit.h"
@@ -92,17 +90,13 @@ private slots:
         QFETCH(QKeySequence, key);
         QFETCH(QString, effect);
 
-        ProgramFolder folder;
         QTemporaryDir media;
         const QString clip = media.filePath(u"clip.mp4"_s);
         QVERIFY(touch(clip));
         QVERIFY(QDir(media.path()).mkdir(u"more"_s));
         QVERIFY(touch(media.filePath(u"more/b.mp4"_s)));
-        folder.writeFile(u"Tevaro.ini"_s, "[SET1]\nC0=1\n");
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
+        MainWindowFixture fixture({.settings = "[SET1]\nC0=1\n", .arguments = {clip}});
+        MainWindow &window = fixture.window();
         QStringList asked;
         window.setInputPickers(
             [&](QWidget *, const QString &) {
@@ -130,7 +124,7 @@ private slots:
         } else if (effect == u"batch"_s) {
             QVERIFY(!window.isEnabled());
             QVERIFY(window.progressWindow().isVisible());
-            QVERIFY(batch.platform.thumbnailRun());
+            QVERIFY(fixture.platform().thumbnailRun());
         } else if (effect == u"cleared"_s) {
             QVERIFY(listed(window).isEmpty());
             // The focus stays on a control the user sees.
@@ -139,15 +133,16 @@ private slots:
         } else if (effect == u"nothing"_s) {
             QCOMPARE(listed(window), QStringList{clip});
         } else if (effect == u"information"_s) {
-            QCOMPARE(launcher.opened.size(), 1);
-            QCOMPARE(launcher.opened.constFirst().path(), u"/info.php"_s);
+            QCOMPARE(fixture.launcher().opened.size(), 1);
+            QCOMPARE(fixture.launcher().opened.constFirst().path(), u"/info.php"_s);
         } else if (effect == u"guide"_s) {
-            QCOMPARE(launcher.opened, QList<QUrl>{QUrl::fromLocalFile(folder.filePath(u"Readme.txt"_s))});
+            QCOMPARE(fixture.launcher().opened,
+                     QList<QUrl>{QUrl::fromLocalFile(fixture.folder().filePath(u"Readme.txt"_s))});
         } else if (effect == u"minimized"_s) {
             QTRY_VERIFY(window.isMinimized());
         } else if (effect == u"closed"_s) {
             QVERIFY(!window.isVisible());
-            QVERIFY(folder.readFile(u"Tevaro.ini"_s).contains("C11="));
+            QVERIFY(fixture.folder().readFile(u"Tevaro.ini"_s).contains("C11="));
         } else if (effect == u"files added"_s) {
             QCOMPARE(asked, QStringList{u"files"_s});
             QCOMPARE(listed(window), QStringList({clip, media.filePath(u"more/b.mp4"_s)}));
@@ -162,11 +157,11 @@ private slots:
             auto *presets = qobject_cast<MultiColumnComboBox *>(control);
             QCOMPARE(presets->currentIndex(), 2);
             // Chosen from the keyboard, the preset is applied as a click would apply it.
-            QCOMPARE(window.findChild<DigitBar *>(u"DigitBar1"_s)->value(), 24);
+            QCOMPARE(fixture.controls().frameRateBar()->value(), 24);
         } else {
             QFAIL(qPrintable(u"unknown effect "_s + effect));
         }
-        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(fixture.errors().messages.isEmpty());
     }
 
     // During a batch the keys reach the progress window: Escape cancels the current file like
@@ -181,23 +176,20 @@ private slots:
     void progressWindowTakesTheKeys()
     {
         QFETCH(QList<int>, keys);
-        ProgramFolder folder;
         QTemporaryDir media;
         const QString clip = media.filePath(u"clip.mp4"_s);
         QVERIFY(touch(clip));
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
+        MainWindowFixture fixture({.arguments = {clip}});
+        MainWindow &window = fixture.window();
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        named(&window, u"Button10"_s)->setFocus(Qt::TabFocusReason);
+        fixture.controls().startButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         ProgressWindow &progress = window.progressWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &progress);
-        batch.platform.thumbnailRun()->finish();
-        FakeRunner *encoder = batch.platform.encoderRun();
+        fixture.platform().thumbnailRun()->finish();
+        ScriptedRunner *encoder = fixture.platform().encoderRun();
         QVERIFY(encoder);
 
         for (const int key : std::as_const(keys)) {
@@ -213,23 +205,20 @@ private slots:
     // A window manager's close (Alt+F4) during a batch would leave no way to cancel.
     void progressWindowStaysWhileTheBatchRuns()
     {
-        ProgramFolder folder;
         QTemporaryDir media;
         const QString clip = media.filePath(u"clip.mp4"_s);
         QVERIFY(touch(clip));
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
+        MainWindowFixture fixture({.arguments = {clip}});
+        MainWindow &window = fixture.window();
         window.show();
         window.runFirstActivation();
-        QTest::mouseClick(window.findChild<FadeButton *>(u"Button10"_s), Qt::LeftButton);
+        QTest::mouseClick(fixture.controls().startButton(), Qt::LeftButton);
         ProgressWindow &progress = window.progressWindow();
         QVERIFY(progress.isVisible());
         QVERIFY(!progress.close());
         QVERIFY(progress.isVisible());
-        batch.platform.thumbnailRun()->finish();
-        batch.platform.encoderRun()->finish();
+        fixture.platform().thumbnailRun()->finish();
+        fixture.platform().encoderRun()->finish();
         QVERIFY(!progress.isVisible());
         QVERIFY(window.isEnabled());
     }

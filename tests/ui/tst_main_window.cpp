@@ -17,12 +17,10 @@
 
 #include "core/batch/encoder_command.h"
 #include "core/program/tevaro_error.h"
-#include "support/fake_batch.h"
 #include "support/file_bytes.h"
-#include "support/listed_inputs.h"
+#include "support/in_memory_batch_platform.h"
+#include "support/main_window_fixture.h"
 #include "support/odd_names.h"
-#include "support/program_folder.h"
-#include "support/recorders.h"
 #include "support/small_disk.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
@@ -74,13 +72,8 @@ private slots:
     void missingPresetFileEndsConstruction()
     {
         QTemporaryDir dir;
-        ProgramContext context;
-        context.layout = ProgramLayout::portable(dir.filePath(u"tevaro"_s));
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
         try {
-            FakeBatch batch;
-            MainWindow window(context, errors, launcher, batch.driver);
+            MainWindowFixture fixture({.programFolder = dir.path()});
             QFAIL("constructed without a preset file");
         } catch (const TevaroError &error) {
             QCOMPARE(error.message(), u"ファイル %1 は開けません"_s.arg(dir.filePath(u"profile.txt"_s)));
@@ -112,22 +105,19 @@ private slots:
         QFETCH(QByteArray, profile);
         QFETCH(int, savedRow);
         QFETCH(QString, shownName);
-        ProgramFolder folder(profile);
-        folder.writeFile(u"Tevaro.ini"_s, "[SET1]\nC0=" + QByteArray::number(savedRow) + "\n");
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        MainWindowFixture fixture(
+            {.profile = profile, .settings = "[SET1]\nC0=" + QByteArray::number(savedRow) + "\n"});
+        MainWindow &window = fixture.window();
         window.show();
         window.runFirstActivation();
-        auto *presets = window.findChild<MultiColumnComboBox *>(u"C2_00"_s);
+        auto *presets = fixture.controls().presetList();
         if (shownName.isEmpty()) {
-            QCOMPARE(errors.messages.size(), 1);
-            QVERIFY2(errors.messages.constFirst().contains(u"は整数ではありません"_s),
-                     qPrintable(errors.messages.constFirst()));
+            QCOMPARE(fixture.errors().messages.size(), 1);
+            QVERIFY2(fixture.errors().messages.constFirst().contains(u"は整数ではありません"_s),
+                     qPrintable(fixture.errors().messages.constFirst()));
             QVERIFY(!window.startupDone());
         } else {
-            QCOMPARE(errors.messages, QStringList());
+            QCOMPARE(fixture.errors().messages, QStringList());
             QVERIFY(window.startupDone());
             QCOMPARE(presets->currentIndex(), savedRow);
             QCOMPARE(presets->currentCell(0), shownName);
@@ -140,17 +130,14 @@ private slots:
 
     void startsEmptyFramelessAtItsPlace()
     {
-        ProgramFolder folder;
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        MainWindowFixture fixture;
+        MainWindow &window = fixture.window();
         QCOMPARE(window.objectName(), u"MainForm1"_s);
         QCOMPARE(window.windowTitle(), u"Tevaro"_s);
         QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(window.geometry(), QRect(20, 20, 400, 550));
-        QVERIFY(window.findChild<BevelPanel *>(u"Panel11"_s)->isVisibleTo(&window));
-        QVERIFY(!window.findChild<FadeButton *>(u"Button10"_s)->isEnabled());
+        QVERIFY(fixture.controls().dropHint()->isVisibleTo(&window));
+        QVERIFY(!fixture.controls().startButton()->isEnabled());
         QVERIFY(!window.startupDone());
         // Both windows carry the program's icon, not Qt's placeholder, in every size asked for.
         for (const QWidget *shown :
@@ -161,7 +148,6 @@ private slots:
 
     void dropsFillTheSortedList()
     {
-        ProgramFolder folder;
         QTemporaryDir media;
         const QString root = media.path();
         QVERIFY(touch(root + u"/B.mp4"_s));
@@ -171,14 +157,12 @@ private slots:
         QVERIFY(touch(root + u"/Clips/sub/b.mp4"_s));
         QVERIFY(QDir(root).mkdir(u"empty"_s));
 
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        MainWindowFixture fixture;
+        MainWindow &window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *hint = window.findChild<BevelPanel *>(u"Panel11"_s);
-        auto *start = window.findChild<FadeButton *>(u"Button10"_s);
+        auto *hint = fixture.controls().dropHint();
+        auto *start = fixture.controls().startButton();
 
         // An empty folder and a missing file add nothing: the hint stays, start stays off.
         dropAt(&window, centreOf(&window, hint), fileUrls({root + u"/empty"_s, root + u"/gone.mp4"_s}));
@@ -195,8 +179,8 @@ private slots:
         QVERIFY(start->isEnabled());
 
         // Dropped on other controls, the same file twice is listed twice, in case-blind order.
-        auto *list = window.findChild<QListView *>(u"ListBox1"_s);
-        auto *edit = window.findChild<BrowseEdit *>(u"C1_03"_s);
+        auto *list = fixture.controls().inputList();
+        auto *edit = fixture.controls().outputFolderEdit();
         dropAt(&window, centreOf(&window, list), fileUrls({root + u"/B.mp4"_s}));
         dropAt(&window, centreOf(&window, edit), fileUrls({root + u"/B.mp4"_s}));
         QCOMPARE(listed(window), QStringList({root + u"/B.mp4"_s, root + u"/B.mp4"_s, root + u"/c.mp4"_s,
@@ -206,7 +190,7 @@ private slots:
         QCOMPARE(window.inputs().paths(), listed(window));
 
         // The clear button empties the list and restores the hint.
-        QTest::mouseClick(window.findChild<FadeButton *>(u"Button5"_s), Qt::LeftButton);
+        QTest::mouseClick(fixture.controls().clearButton(), Qt::LeftButton);
         QVERIFY(listed(window).isEmpty());
         QVERIFY(window.inputs().isEmpty());
         QVERIFY(hint->isVisible());
@@ -217,7 +201,6 @@ private slots:
     // and keeps their bytes for the batch.
     void dropOfOddNamesListsThemReadably()
     {
-        ProgramFolder folder;
         QTemporaryDir media;
         const QByteArray root = QFile::encodeName(media.path()) + '/';
         const QByteArray inFolder = ShiftJisFolder + '/' + ShiftJisName;
@@ -228,13 +211,11 @@ private slots:
         for (const QByteArray &name : {ShiftJisName, InvalidName, ShiftJisFolder})
             urls.append(QUrl::fromEncoded("file://" + QByteArray(root + name).toPercentEncoding("/")));
 
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        MainWindowFixture fixture;
+        MainWindow &window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        dropAt(&window, centreOf(&window, window.findChild<QListView *>(u"ListBox1"_s)), urls);
+        dropAt(&window, centreOf(&window, fixture.controls().inputList()), urls);
 
         const QString path = media.path();
         QCOMPARE(listed(window),
@@ -243,12 +224,11 @@ private slots:
         for (const QString &input : window.inputs().paths())
             bytes.append(FileNames::encodeFileName(input));
         QCOMPARE(bytes, QList<QByteArray>({root + InvalidName, root + inFolder, root + ShiftJisName}));
-        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(fixture.errors().messages.isEmpty());
     }
 
     void everyRowShowsItsWholePath()
     {
-        ProgramFolder folder;
         QTemporaryDir media;
         // The short Japanese name sorts last, after the long one.
         const QString longName = media.filePath(u"a clip whose name is far wider than the list can show, "
@@ -256,13 +236,11 @@ private slots:
         const QString shortName = media.filePath(u"ん.mp4"_s);
         touch(longName);
         touch(shortName);
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        MainWindowFixture fixture;
+        MainWindow &window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *list = window.findChild<QListView *>(u"ListBox1"_s);
+        auto *list = fixture.controls().inputList();
         dropAt(&window, centreOf(&window, list), fileUrls({shortName}));
         dropAt(&window, centreOf(&window, list), fileUrls({longName}));
         QCOMPARE(listed(window), QStringList({longName, shortName}));
@@ -278,7 +256,7 @@ private slots:
         QVERIFY(list->horizontalScrollBar()->maximum() > 0);
 
         // Cleared, the list forgets the long row's width.
-        QTest::mouseClick(window.findChild<FadeButton *>(u"Button5"_s), Qt::LeftButton);
+        QTest::mouseClick(fixture.controls().clearButton(), Qt::LeftButton);
         dropAt(&window, centreOf(&window, list), fileUrls({shortName}));
         QCOMPARE(listed(window), QStringList({shortName}));
         QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
@@ -286,21 +264,18 @@ private slots:
 
     void firstActivationRunsOnce()
     {
-        ProgramFolder folder;
         QTemporaryDir media;
         QVERIFY(touch(media.filePath(u"clip.mp4"_s)));
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context({media.filePath(u"clip.mp4"_s), media.filePath(u"none.mp4"_s)}),
-                          errors, launcher, batch.driver);
+        MainWindowFixture fixture(
+            {.arguments = {media.filePath(u"clip.mp4"_s), media.filePath(u"none.mp4"_s)}});
+        MainWindow &window = fixture.window();
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QCOMPARE(errors.messages, QStringList());
+        QCOMPARE(fixture.errors().messages, QStringList());
         QVERIFY(window.startupDone());
         QCOMPARE(listed(window), QStringList({media.filePath(u"clip.mp4"_s)}));
-        QCOMPARE(window.findChild<BrowseEdit *>(u"C1_03"_s)->text(), folder.path());
+        QCOMPARE(fixture.controls().outputFolderEdit()->text(), fixture.folder().path());
 
         // Another window takes the focus and gives it back: nothing is read again.
         QWidget other;
@@ -311,30 +286,28 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.runFirstActivation();
         QCOMPARE(listed(window), QStringList({media.filePath(u"clip.mp4"_s)}));
-        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(fixture.errors().messages.isEmpty());
     }
 
     void failedFirstActivationRunsAgain()
     {
         // Row 1 cannot be applied; row 2 can.
-        ProgramFolder folder("broken,AVI,640x480,MJPEG,fast,2048kbps,PCM,48000Hz,128kbps\n"
-                             "good,AVI,720x480,MJPEG,25fps,2048kbps,PCM,48000Hz,128kbps\n");
         QTemporaryDir media;
         QVERIFY(touch(media.filePath(u"clip.mp4"_s)));
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context({media.filePath(u"clip.mp4"_s)}), errors, launcher, batch.driver);
+        MainWindowFixture fixture({.profile = "broken,AVI,640x480,MJPEG,fast,2048kbps,PCM,48000Hz,128kbps\n"
+                                              "good,AVI,720x480,MJPEG,25fps,2048kbps,PCM,48000Hz,128kbps\n",
+                                   .arguments = {media.filePath(u"clip.mp4"_s)}});
+        MainWindow &window = fixture.window();
         window.runFirstActivation();
         QVERIFY(!window.startupDone());
-        QCOMPARE(errors.messages, QStringList({u"'' は整数ではありません."_s}));
+        QCOMPARE(fixture.errors().messages, QStringList({u"'' は整数ではありません."_s}));
         QVERIFY(listed(window).isEmpty()); // the command line comes after the restore
 
-        folder.writeFile(u"Tevaro.ini"_s, "[SET1]\nC0=2\n");
+        fixture.folder().writeFile(u"Tevaro.ini"_s, "[SET1]\nC0=2\n");
         window.runFirstActivation();
         QVERIFY(window.startupDone());
         QCOMPARE(listed(window), QStringList({media.filePath(u"clip.mp4"_s)}));
-        QCOMPARE(errors.messages.size(), 1);
+        QCOMPARE(fixture.errors().messages.size(), 1);
     }
 
     // The picture's fit has no control: it comes from the settings file's own key.
@@ -350,32 +323,27 @@ private slots:
     {
         QFETCH(QByteArray, ini);
         QFETCH(PictureFit, fit);
-        ProgramFolder folder;
-        if (!ini.isEmpty())
-            folder.writeFile(u"Tevaro.ini"_s, ini);
         QTemporaryDir media;
         const QString clip = media.filePath(u"clip.mp4"_s);
         QVERIFY(touch(clip));
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
+        MainWindowFixture fixture({.settings = ini, .arguments = {clip}});
+        MainWindow &window = fixture.window();
         window.show();
         window.runFirstActivation();
         QVERIFY(window.startupDone());
         const QString output = media.filePath(u"out"_s);
-        window.findChild<BrowseEdit *>(u"C1_03"_s)->setText(output);
-        window.findChild<DigitBar *>(u"DigitBar1"_s)->setValue(12);
-        window.findChild<QSlider *>(u"TrackBar2"_s)->setValue(1);
+        fixture.controls().outputFolderEdit()->setText(output);
+        fixture.controls().frameRateBar()->setValue(12);
+        fixture.controls().frameSizeSlider()->setValue(1);
 
-        QTest::mouseClick(window.findChild<FadeButton *>(u"Button10"_s), Qt::LeftButton);
+        QTest::mouseClick(fixture.controls().startButton(), Qt::LeftButton);
         QVERIFY(!window.isEnabled());
         QVERIFY(window.progressWindow().isVisible());
-        FakeRunner *thumbnail = batch.platform.thumbnailRun();
+        ScriptedRunner *thumbnail = fixture.platform().thumbnailRun();
         QVERIFY(thumbnail);
         thumbnail->finish();
 
-        FakeRunner *encoder = batch.platform.encoderRun();
+        ScriptedRunner *encoder = fixture.platform().encoderRun();
         QVERIFY(encoder);
         EncodeSettings expected;
         expected.frameSize = FrameSize::Wide;
@@ -386,16 +354,16 @@ private slots:
         expected.outputFolder = output;
         // The run writes a partial file, which takes the output's name when it has succeeded.
         expected.fit = fit;
-        const QString partial = batch.platform.partialPath(output, 1);
+        const QString partial = fixture.platform().partialPath(output, 1);
         QCOMPARE(encoder->arguments, EncoderCommand::buildEncodeArguments(expected, clip, partial));
         QVERIFY(!window.isEnabled());
         encoder->finish();
-        QVERIFY(batch.platform.files.contains(output + u"/clip.avi"_s));
-        QVERIFY(!batch.platform.files.contains(partial));
+        QVERIFY(fixture.platform().files.contains(output + u"/clip.avi"_s));
+        QVERIFY(!fixture.platform().files.contains(partial));
 
         QVERIFY(window.isEnabled());
         QVERIFY(!window.progressWindow().isVisible());
-        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(fixture.errors().messages.isEmpty());
     }
 
     // The rule applies once an edit is done, never to a text still being typed.
@@ -418,19 +386,15 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, done);
         QFETCH(QString, expected);
-        ProgramFolder folder;
-        if (done == u"restore"_s)
-            folder.writeFile(u"Tevaro.ini"_s, "[SET2]\nC11=" + typed.toUtf8() + "\n");
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        const QByteArray restored = "[SET2]\nC11=" + typed.toUtf8() + "\n";
+        MainWindowFixture fixture({.settings = done == u"restore"_s ? restored : QByteArray()});
+        MainWindow &window = fixture.window();
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.runFirstActivation();
-        auto *edit = window.findChild<BrowseEdit *>(u"C1_03"_s);
-        QCOMPARE(edit->text(), done == u"restore"_s ? expected : folder.path());
+        auto *edit = fixture.controls().outputFolderEdit();
+        QCOMPARE(edit->text(), done == u"restore"_s ? expected : fixture.folder().path());
 
         if (done == u"browse"_s) {
             edit->setFolderDialog([&typed](QWidget *, const QString &) { return typed; });
@@ -445,107 +409,94 @@ private slots:
             if (done == u"Enter"_s)
                 QTest::keyClick(edit->lineEdit(), Qt::Key_Return);
             else
-                window.findChild<DigitBar *>(u"DigitBar1"_s)->setFocus();
+                fixture.controls().frameRateBar()->setFocus();
         }
         QCOMPARE(edit->text(), expected);
         QCOMPARE(edit->toolTip(), expected);
-        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(fixture.errors().messages.isEmpty());
     }
 
     // A path still being typed when the batch starts or the window closes counts as done.
     void aBatchAndASaveReadTheFolderWithoutTrailingSeparator()
     {
-        ProgramFolder folder;
         QTemporaryDir media;
         const QString clip = media.filePath(u"clip.mp4"_s);
         QVERIFY(touch(clip));
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
+        MainWindowFixture fixture({.arguments = {clip}});
+        MainWindow &window = fixture.window();
         window.show();
         window.runFirstActivation();
-        auto *edit = window.findChild<BrowseEdit *>(u"C1_03"_s);
+        auto *edit = fixture.controls().outputFolderEdit();
         edit->lineEdit()->setText(media.filePath(u"out/"_s));
-        QTest::mouseClick(window.findChild<FadeButton *>(u"Button10"_s), Qt::LeftButton);
+        QTest::mouseClick(fixture.controls().startButton(), Qt::LeftButton);
         QCOMPARE(edit->text(), media.filePath(u"out"_s));
-        batch.platform.thumbnailRun()->finish();
-        const QString written = batch.platform.encoderRun()->arguments.constLast();
+        fixture.platform().thumbnailRun()->finish();
+        const QString written = fixture.platform().encoderRun()->arguments.constLast();
         QVERIFY2(written.startsWith(media.filePath(u"out/"_s)), qPrintable(written));
-        batch.platform.encoderRun()->finish();
+        fixture.platform().encoderRun()->finish();
         QVERIFY(window.isEnabled());
 
         edit->lineEdit()->setText(media.filePath(u"later//"_s));
         window.close();
         const QByteArray savedFolder = "C11=" + media.filePath(u"later"_s).toUtf8() + "\n";
-        QVERIFY(folder.readFile(u"Tevaro.ini"_s).contains(savedFolder));
+        QVERIFY(fixture.folder().readFile(u"Tevaro.ini"_s).contains(savedFolder));
     }
 
     // A position saved on a larger or a second monitor.
     void aSavedPositionOffEveryScreenComesBack()
     {
-        ProgramFolder folder;
-        folder.writeFile(u"Tevaro.ini"_s, "[SET]\nM_LEFT=5000\nM_TOP=-4000\n");
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        MainWindowFixture fixture({.settings = "[SET]\nM_LEFT=5000\nM_TOP=-4000\n"});
+        MainWindow &window = fixture.window();
         window.show();
         window.runFirstActivation();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(window.pos(), QPoint(screen.right() + 1 - 400, screen.top()));
         QVERIFY(screen.contains(QRect(window.pos(), QSize(400, 25))));
-        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(fixture.errors().messages.isEmpty());
     }
 
     void titleButtonsOpenGuideAndInformation()
     {
-        ProgramFolder folder;
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        ProgramContext context = folder.context();
-        context.layout = ProgramLayout::portable(folder.filePath(u"my.tool.exe"_s));
-        FakeBatch batch;
-        MainWindow window(context, errors, launcher, batch.driver);
-        QTest::mouseClick(window.findChild<FadeButton *>(u"Button3"_s), Qt::LeftButton);
-        QTest::mouseClick(window.findChild<FadeButton *>(u"Button4"_s), Qt::LeftButton);
-        QCOMPARE(launcher.opened.size(), 2);
-        QCOMPARE(launcher.opened.at(0), QUrl::fromLocalFile(folder.path() + u"/Readme.txt"_s));
-        QCOMPARE(launcher.opened.at(1).scheme(), u"http"_s);
-        QCOMPARE(launcher.opened.at(1).path(), u"/info.php"_s);
-        QCOMPARE(launcher.opened.at(1).query(), u"pf=w&sn=my.tool"_s);
-        QVERIFY(errors.messages.isEmpty());
+        MainWindowFixture fixture({.executableName = u"my.tool.exe"_s});
+        QTest::mouseClick(fixture.controls().guideButton(), Qt::LeftButton);
+        QTest::mouseClick(fixture.controls().informationButton(), Qt::LeftButton);
+        QCOMPARE(fixture.launcher().opened.size(), 2);
+        QCOMPARE(fixture.launcher().opened.at(0),
+                 QUrl::fromLocalFile(fixture.folder().path() + u"/Readme.txt"_s));
+        QCOMPARE(fixture.launcher().opened.at(1).scheme(), u"http"_s);
+        QCOMPARE(fixture.launcher().opened.at(1).path(), u"/info.php"_s);
+        QCOMPARE(fixture.launcher().opened.at(1).query(), u"pf=w&sn=my.tool"_s);
+        QVERIFY(fixture.errors().messages.isEmpty());
     }
 
     void closeSavesAndAFailedSaveKeepsTheWindowOpen()
     {
-        ProgramFolder folder;
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
+        const ProgramFolder folder;
         {
-            FakeBatch batch;
-            MainWindow window(folder.context(), errors, launcher, batch.driver);
+            MainWindowFixture fixture({.programFolder = folder.path()});
+            MainWindow &window = fixture.window();
             window.show();
             window.runFirstActivation();
-            QTest::mouseClick(window.findChild<FadeButton *>(u"Button1"_s), Qt::LeftButton);
+            QTest::mouseClick(fixture.controls().closeButton(), Qt::LeftButton);
             QVERIFY(!window.isVisible());
             const QByteArray saved = folder.readFile(u"Tevaro.ini"_s);
             for (const char *key : {"M_LEFT=", "M_TOP=", "C0=1", "C1=30", "C2=", "C3=", "C4=", "C5=", "C11="})
                 QVERIFY2(saved.contains(key), key);
+            QVERIFY(fixture.errors().messages.isEmpty());
         }
         // A folder where the file should be makes every save fail.
         QFile::remove(folder.filePath(u"Tevaro.ini"_s));
         QVERIFY(QDir(folder.path()).mkdir(u"Tevaro.ini"_s));
-        FakeBatch batch;
-        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        MainWindowFixture fixture({.programFolder = folder.path()});
+        MainWindow &window = fixture.window();
         window.show();
         window.runFirstActivation();
         window.close();
         QVERIFY(window.isVisible());
-        QCOMPARE(errors.messages.size(), 1);
-        QVERIFY(errors.messages.first().endsWith(u"に書き込めません."_s));
+        QCOMPARE(fixture.errors().messages.size(), 1);
+        QVERIFY(fixture.errors().messages.first().endsWith(u"に書き込めません."_s));
         window.close(); // a later close tries again
-        QCOMPARE(errors.messages.size(), 2);
+        QCOMPARE(fixture.errors().messages.size(), 2);
     }
 
     // A full disk must not empty the settings on the way out.
@@ -565,17 +516,13 @@ private slots:
         ini.close();
         QVERIFY(disk.fill());
 
-        ProgramContext context;
-        context.layout = ProgramLayout::portable(disk.filePath(u"tevaro"_s));
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(context, errors, launcher, batch.driver);
+        MainWindowFixture fixture({.programFolder = disk.path()});
+        MainWindow &window = fixture.window();
         window.show();
         window.runFirstActivation();
         window.close();
         QVERIFY(window.isVisible());
-        QCOMPARE(errors.messages,
+        QCOMPARE(fixture.errors().messages,
                  QStringList{QDir::toNativeSeparators(ini.fileName()) + u" に書き込めません."_s});
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), before);
@@ -602,11 +549,8 @@ private slots:
         QFETCH(QPoint, point);
         QFETCH(QPoint, by);
         QFETCH(bool, drags);
-        ProgramFolder folder;
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        MainWindowFixture fixture;
+        MainWindow &window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QPoint start = window.pos();

@@ -3,9 +3,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "support/fake_batch.h"
-#include "support/program_folder.h"
-#include "support/recorders.h"
+#include "support/main_window_fixture.h"
 #include "ui/main_window.h"
 #include "ui/widgets/palette.h"
 
@@ -88,17 +86,13 @@ private slots:
 
     void init()
     {
-        m_folder = std::make_unique<ProgramFolder>();
-        m_window = std::make_unique<MainWindow>(m_folder->context(), m_errors, m_launcher, m_batch.driver);
+        m_fixture = std::make_unique<MainWindowFixture>();
+        m_window = &m_fixture->window();
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        m_folder.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void everyControlInItsPlace_data()
     {
@@ -110,7 +104,7 @@ private slots:
     {
         QFETCH(int, row);
         const Placement &expected = Placements[row];
-        QWidget *control = child(m_window.get(), expected.name);
+        QWidget *control = child(m_window, expected.name);
         QVERIFY2(control, expected.name);
         QCOMPARE(control->parentWidget()->objectName(), QString::fromLatin1(expected.parent));
         QVERIFY2(control->inherits(expected.className), control->metaObject()->className());
@@ -136,12 +130,12 @@ private slots:
         const QObjectList order = m_window->children();
         for (const auto &[shadow, panel] :
              {std::pair{"Shape1", "Panel1"}, {"Shape3", "Panel3"}, {"Shape2", "Panel5"}}) {
-            const qsizetype below = order.indexOf(child(m_window.get(), shadow));
-            const qsizetype above = order.indexOf(child(m_window.get(), panel));
+            const qsizetype below = order.indexOf(child(m_window, shadow));
+            const qsizetype above = order.indexOf(child(m_window, panel));
             QVERIFY(below >= 0 && above > below);
         }
         // The drop hint covers the list while it is shown.
-        QWidget *panel = child(m_window.get(), "Panel1");
+        QWidget *panel = child(m_window, "Panel1");
         QCOMPARE(panel->childAt(100, 60)->objectName(), u"Panel11"_s);
     }
 
@@ -164,9 +158,9 @@ private slots:
         QFETCH(bool, filled);
         QFETCH(QStringList, expected);
         if (filled)
-            m_window->addInputItem(m_folder->filePath(u"profile.txt"_s));
+            m_window->addInputItem(m_fixture->folder().filePath(u"profile.txt"_s));
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
         // The first stop is a control the user sees.
         QCOMPARE(QApplication::focusWidget()->objectName(), u"C2_00"_s);
         QStringList visited{u"C2_00"_s};
@@ -205,11 +199,8 @@ private slots:
     }
 
 private:
-    RecordingErrorSink m_errors;
-    RecordingLauncher m_launcher;
-    FakeBatch m_batch;
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    MainWindow *m_window = nullptr;
 };
 
 QTEST_MAIN(TestMainWindowLayout)

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/main_window_controls.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/bevel_panel.h"
 #include "ui/widgets/fade_button.h"
@@ -16,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class FakeBatch : public BatchControl
+class SettableBatchControl : public BatchControl
 {
 public:
     QString inputPath() const override { return input; }
@@ -49,7 +50,7 @@ class TestProgressWindow : public QObject
     Q_OBJECT
 
 private:
-    FakeBatch m_batch;
+    SettableBatchControl m_batch;
 
     template<typename T> static T *child(const QWidget &window, const QString &name)
     {
@@ -95,7 +96,7 @@ private slots:
         ProgressWindow window(m_batch);
         QCOMPARE(child<Shape>(window, u"Shape0"_s)->fill(), Look::PanelBackground);
         QCOMPARE(child<Shape>(window, u"Shape1"_s)->fill(), Look::Black);
-        QVERIFY(child<QLabel>(window, u"Image1"_s)->pixmap().isNull());
+        QVERIFY(ProgressWindowControls(window).thumbnail()->pixmap().isNull());
 
         for (const QString &name : {u"Label1"_s, u"Label2"_s}) {
             const QLabel *label = child<QLabel>(window, name);
@@ -107,12 +108,12 @@ private slots:
             QCOMPARE(label->palette().color(QPalette::Window), Look::PanelBackground);
             QVERIFY(label->autoFillBackground());
         }
-        QCOMPARE(child<QLabel>(window, u"Label1"_s)->text(), u"***.*** -> ***.***"_s);
-        QCOMPARE(child<QLabel>(window, u"Label1"_s)->pos(), QPoint(96, 20));
-        QCOMPARE(child<QLabel>(window, u"Label2"_s)->text(), u"0KB -> 0KB"_s);
-        QCOMPARE(child<QLabel>(window, u"Label2"_s)->pos(), QPoint(96, 32));
+        QCOMPARE(ProgressWindowControls(window).namesLabel()->text(), u"***.*** -> ***.***"_s);
+        QCOMPARE(ProgressWindowControls(window).namesLabel()->pos(), QPoint(96, 20));
+        QCOMPARE(ProgressWindowControls(window).sizesLabel()->text(), u"0KB -> 0KB"_s);
+        QCOMPARE(ProgressWindowControls(window).sizesLabel()->pos(), QPoint(96, 32));
 
-        const FadeButton *cancel = child<FadeButton>(window, u"Button1"_s);
+        const FadeButton *cancel = ProgressWindowControls(window).cancelButton();
         QCOMPARE(cancel->parentWidget()->objectName(), u"Panel1"_s);
         QCOMPARE(child<BevelPanel>(window, u"Panel1"_s)->color(), Look::Gray);
         QCOMPARE(cancel->text(), u"×"_s);
@@ -123,7 +124,7 @@ private slots:
         QCOMPARE(cancel->font().family(), u"Tahoma"_s);
         QVERIFY(cancel->font().bold());
 
-        const QTimer *poll = child<QTimer>(window, u"Timer1"_s);
+        const QTimer *poll = ProgressWindowControls(window).sizePoll();
         QVERIFY(poll);
         QCOMPARE(poll->interval(), 1000);
         QVERIFY(!poll->isActive());
@@ -134,11 +135,11 @@ private slots:
     {
         ProgressWindow window(m_batch);
         window.setNames(QString(200, u'x') + u".mp4 -> "_s + QString(200, u'x') + u".avi"_s);
-        const QLabel *names = child<QLabel>(window, u"Label1"_s);
+        const QLabel *names = ProgressWindowControls(window).namesLabel();
         QVERIFY(names->geometry().right() > window.width());
         QCOMPARE(names->height(), 14);
-        QCOMPARE(window.childAt(386, 14), child<QWidget>(window, u"Button1"_s));
-        QCOMPARE(window.childAt(200, 55), child<QWidget>(window, u"ProgressBar1"_s));
+        QCOMPARE(window.childAt(386, 14), ProgressWindowControls(window).cancelButton());
+        QCOMPARE(window.childAt(200, 55), ProgressWindowControls(window).progressBar());
         QCOMPARE(window.childAt(200, 25), names);
     }
 
@@ -160,7 +161,7 @@ private slots:
         ProgressWindow window(m_batch);
         window.setMaximum(maximum);
         window.setPosition(position);
-        QCOMPARE(child<GradientProgressBar>(window, u"ProgressBar1"_s)->percentText(), text);
+        QCOMPARE(ProgressWindowControls(window).progressBar()->percentText(), text);
     }
 
     void sizesLine_data()
@@ -186,7 +187,7 @@ private slots:
         m_batch.output = sizedFile(dir, u"out.avi"_s, outputBytes);
         ProgressWindow window(m_batch);
         window.pollSizes();
-        QCOMPARE(child<QLabel>(window, u"Label2"_s)->text(), text);
+        QCOMPARE(ProgressWindowControls(window).sizesLabel()->text(), text);
     }
 
     // The output side is the file being written, not an older file under the output's name.
@@ -199,7 +200,7 @@ private slots:
         ProgressWindow window(m_batch);
         window.pollSizes();
         m_batch.written.clear();
-        QCOMPARE(child<QLabel>(window, u"Label2"_s)->text(), u"1KB -> 2KB"_s);
+        QCOMPARE(ProgressWindowControls(window).sizesLabel()->text(), u"1KB -> 2KB"_s);
     }
 
     // Until the first tick the line shows the placeholder text, also when the window is shown again.
@@ -209,7 +210,7 @@ private slots:
         m_batch.input = sizedFile(dir, u"in.mp4"_s, 5000);
         m_batch.output = sizedFile(dir, u"out.avi"_s, 3000);
         ProgressWindow window(m_batch);
-        const QLabel *sizes = child<QLabel>(window, u"Label2"_s);
+        const QLabel *sizes = ProgressWindowControls(window).sizesLabel();
         window.showView();
         window.setSizePollActive(true);
         QCOMPARE(sizes->text(), u"0KB -> 0KB"_s);
@@ -217,10 +218,10 @@ private slots:
 
         window.closeView();
         QVERIFY(!window.isVisible());
-        QVERIFY(!child<QTimer>(window, u"Timer1"_s)->isActive());
+        QVERIFY(!ProgressWindowControls(window).sizePoll()->isActive());
         window.showView();
         QCOMPARE(sizes->text(), u"0KB -> 0KB"_s);
-        QCOMPARE(child<QLabel>(window, u"Label1"_s)->text(), u"***.*** -> ***.***"_s);
+        QCOMPARE(ProgressWindowControls(window).namesLabel()->text(), u"***.*** -> ***.***"_s);
     }
 
     void thumbnail()
@@ -233,7 +234,7 @@ private slots:
         const QString broken = sizedFile(dir, u"broken.jpg"_s, 100);
 
         ProgressWindow window(m_batch);
-        const QLabel *thumbnail = child<QLabel>(window, u"Image1"_s);
+        const QLabel *thumbnail = ProgressWindowControls(window).thumbnail();
         QVERIFY(window.showThumbnail(picture));
         QCOMPARE(thumbnail->pixmap().size(), QSize(80, 60));
         window.clearThumbnail();
@@ -248,7 +249,7 @@ private slots:
         ProgressWindow window(m_batch);
         window.showView();
         m_batch.cancels = 0;
-        QTest::mouseClick(child<QWidget>(window, u"Button1"_s), Qt::LeftButton);
+        QTest::mouseClick(ProgressWindowControls(window).cancelButton(), Qt::LeftButton);
         QCOMPARE(m_batch.cancels, 1);
     }
 

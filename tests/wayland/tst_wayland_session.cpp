@@ -5,11 +5,11 @@
 #include <QTest>
 #include <QWindow>
 
-#include "../ui/support/fake_batch.h"
-#include "../ui/support/program_folder.h"
-#include "../ui/support/recorders.h"
+#include "support/in_memory_batch_platform.h"
+#include "support/main_window_fixture.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
+#include "ui/widgets/fade_button.h"
 
 using namespace Qt::StringLiterals;
 
@@ -101,33 +101,30 @@ private slots:
     // keyboard: what the program does still holds.
     void nativeWindowsKeepTheDescribedBehaviour()
     {
-        ProgramFolder folder;
         QTemporaryDir media;
         const QString clip = media.filePath(u"clip.mp4"_s);
         QFile(clip).open(QIODevice::WriteOnly);
-        folder.writeFile(u"Tevaro.ini"_s, "[SET]\nM_LEFT=300\nM_TOP=200\n[SET1]\nC0=2\n");
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
+        MainWindowFixture fixture(
+            {.settings = "[SET]\nM_LEFT=300\nM_TOP=200\n[SET1]\nC0=2\n", .arguments = {clip}});
+        MainWindow &window = fixture.window();
         window.show();
         // The first activation's work runs once the window is shown, focus or no focus.
         QTRY_VERIFY_WITH_TIMEOUT(window.startupDone(), Patience);
         QVERIFY(QTest::qWaitForWindowExposed(&window, Patience));
 
         // The progress window is the main window's transient child, so that it stays above it.
-        QTest::mouseClick(window.findChild<QWidget *>(u"Button10"_s), Qt::LeftButton);
+        QTest::mouseClick(fixture.controls().startButton(), Qt::LeftButton);
         ProgressWindow &progress = window.progressWindow();
         QVERIFY(progress.isVisible());
         QCOMPARE(progress.windowHandle()->transientParent(), window.windowHandle());
-        batch.platform.thumbnailRun()->finish();
-        batch.platform.encoderRun()->finish();
+        fixture.platform().thumbnailRun()->finish();
+        fixture.platform().encoderRun()->finish();
 
         // The position saved is the last one the program knew, not Wayland's 0,0.
         window.close();
-        const QByteArray saved = folder.readFile(u"Tevaro.ini"_s);
+        const QByteArray saved = fixture.folder().readFile(u"Tevaro.ini"_s);
         QVERIFY2(saved.contains("M_LEFT=300\n") && saved.contains("M_TOP=200\n"), saved.constData());
-        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(fixture.errors().messages.isEmpty());
     }
 };
 

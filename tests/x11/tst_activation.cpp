@@ -5,11 +5,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "../ui/support/fake_batch.h"
-#include "../ui/support/listed_inputs.h"
-#include "../ui/support/program_folder.h"
-#include "../ui/support/recorders.h"
 #include "support/file_bytes.h"
+#include "support/main_window_fixture.h"
+#include "support/tool_run.h"
 #include "ui/main_window.h"
 #include "ui/widgets/digit_bar.h"
 
@@ -25,12 +23,7 @@ constexpr int Patience = 30000; // a bound on waiting, never a measurement
 
 QString xdotool(const QStringList &arguments)
 {
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(u"xdotool"_s, arguments);
-    if (!process.waitForFinished(Patience) || process.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    return toolOutput(u"xdotool"_s, arguments);
 }
 
 } // namespace
@@ -51,21 +44,19 @@ private slots:
     void failedFirstActivationRunsAgainWhenTheUserComesBack()
     {
         // Row 1 cannot be applied, so the first activation fails; the user then saves a good row.
-        ProgramFolder folder("broken,AVI,640x480,MJPEG,fast,2048kbps,PCM,48000Hz,128kbps\n"
-                             "good,AVI,720x480,MJPEG,25fps,3000kbps,PCM,48000Hz,128kbps\n");
         QTemporaryDir media;
         const QString clip = media.filePath(u"clip.mp4"_s);
         QVERIFY(touch(clip));
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context({clip}), errors, launcher, batch.driver);
+        MainWindowFixture fixture({.profile = "broken,AVI,640x480,MJPEG,fast,2048kbps,PCM,48000Hz,128kbps\n"
+                                              "good,AVI,720x480,MJPEG,25fps,3000kbps,PCM,48000Hz,128kbps\n",
+                                   .arguments = {clip}});
+        MainWindow &window = fixture.window();
         window.show();
         window.activateWindow(); // as the program does: without a window manager nobody else would
         QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), Patience);
-        QCOMPARE(errors.messages, QStringList({u"'' は整数ではありません."_s}));
+        QCOMPARE(fixture.errors().messages, QStringList({u"'' は整数ではありません."_s}));
         QVERIFY(!window.startupDone());
-        folder.writeFile(u"Tevaro.ini"_s, "[SET1]\nC0=2\n[SET2]\nC11=/videos\n");
+        fixture.folder().writeFile(u"Tevaro.ini"_s, "[SET1]\nC0=2\n[SET2]\nC11=/videos\n");
 
         // Another program's window takes the focus.
         QProcess other;
@@ -90,9 +81,9 @@ private slots:
         xdotool({u"windowfocus"_s, u"--sync"_s, QString::number(window.winId())});
         QTRY_VERIFY_WITH_TIMEOUT(window.startupDone(), Patience);
         QCOMPARE(listed(window), QStringList{clip});
-        QCOMPARE(window.findChild<DigitBar *>(u"DigitBar1"_s)->value(), 25);
-        QCOMPARE(window.findChild<DigitBar *>(u"DigitBar2"_s)->value(), 3000);
-        QCOMPARE(errors.messages.size(), 1);
+        QCOMPARE(fixture.controls().frameRateBar()->value(), 25);
+        QCOMPARE(fixture.controls().videoBitrateBar()->value(), 3000);
+        QCOMPARE(fixture.errors().messages.size(), 1);
 
         // Later activations read nothing again.
         xdotool({u"windowfocus"_s, u"--sync"_s, otherWindow});
@@ -100,7 +91,7 @@ private slots:
         xdotool({u"windowfocus"_s, u"--sync"_s, QString::number(window.winId())});
         QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), Patience);
         QCOMPARE(listed(window), QStringList{clip});
-        QCOMPARE(errors.messages.size(), 1);
+        QCOMPARE(fixture.errors().messages.size(), 1);
     }
 };
 

@@ -5,7 +5,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "../ui/support/program_folder.h"
+#include "support/program_folder.h"
+#include "support/tool_run.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,18 +16,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Patience = 120000; // a bound on waiting, never a measurement
-
-QString runTool(const QString &program, const QStringList &arguments, const QString &folder = {})
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    if (!process.waitForFinished(Patience) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
 
 bool makeClip(const QString &folder, const QString &name)
 {
@@ -42,7 +31,7 @@ bool makeClip(const QString &folder, const QString &name)
 
 QString xdotool(const QStringList &arguments)
 {
-    return runTool(u"xdotool"_s, arguments);
+    return toolOutput(u"xdotool"_s, arguments);
 }
 
 } // namespace

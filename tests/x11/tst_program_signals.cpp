@@ -7,7 +7,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "../ui/support/program_folder.h"
+#include "support/program_folder.h"
+#include "support/run_traces.h"
+#include "support/tool_run.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,59 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Patience = 120000; // a bound on waiting, never a measurement
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(Patience) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-QStringList partialsIn(const QString &folder)
-{
-    return QDir(folder).entryList({u".tevaro-partial-*.avi"_s}, QDir::Files | QDir::Hidden);
-}
-
-qint64 partialSize(const QString &folder)
-{
-    qint64 largest = -1;
-    for (const QString &name : partialsIn(folder))
-        largest = std::max(largest, QFileInfo(folder + u'/' + name).size());
-    return largest;
-}
-
-// The processes whose parent is pid, from /proc.
-QList<qint64> childrenOf(qint64 pid)
-{
-    QList<qint64> children;
-    for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
-        bool isNumber = false;
-        const qint64 child = entry.toLongLong(&isNumber);
-        QFile stat(u"/proc/"_s + entry + u"/stat"_s);
-        if (!isNumber || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold anything, so read after its last ")".
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == pid)
-            children.append(child);
-    }
-    return children;
-}
-
-// True while pid is a process that has not ended (a zombie has ended).
-bool isAlive(qint64 pid)
-{
-    QFile stat(u"/proc/%1/stat"_s.arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    return !text.mid(text.lastIndexOf(')') + 2).startsWith('Z');
-}
 
 } // namespace
 
@@ -130,15 +79,15 @@ private slots:
         QString window;
         QDeadlineTimer deadline(Patience);
         while (window.isEmpty() && tevaro.state() == QProcess::Running && !deadline.hasExpired()) {
-            window = runTool(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Tevaro$"_s})
+            window = toolOutput(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Tevaro$"_s})
                          .section(u'\n', 0, 0);
             if (window.isEmpty())
                 tevaro.waitForFinished(200);
         }
         QVERIFY(!window.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(runTool(u"xdotool"_s, {u"getwindowfocus"_s}), window, Patience);
-        runTool(u"xdotool"_s,
-                {u"mousemove"_s, u"--window"_s, window, u"200"_s, u"514"_s, u"click"_s, u"1"_s});
+        QTRY_COMPARE_WITH_TIMEOUT(toolOutput(u"xdotool"_s, {u"getwindowfocus"_s}), window, Patience);
+        toolOutput(u"xdotool"_s,
+                   {u"mousemove"_s, u"--window"_s, window, u"200"_s, u"514"_s, u"click"_s, u"1"_s});
         QTRY_VERIFY_WITH_TIMEOUT(partialSize(folder.path()) > 0, Patience);
         const QList<qint64> encoders = childrenOf(tevaro.processId());
         QVERIFY(!encoders.isEmpty());

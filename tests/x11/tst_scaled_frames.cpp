@@ -4,10 +4,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "../ui/support/fake_batch.h"
-#include "../ui/support/program_folder.h"
-#include "../ui/support/recorders.h"
+#include "support/main_window_fixture.h"
 #include "ui/main_window.h"
+#include "ui/widgets/bevel_panel.h"
 #include "ui/widgets/edge_painting.h"
 
 using namespace Qt::StringLiterals;
@@ -62,15 +61,12 @@ private slots:
 
     void everyFrameLineShows()
     {
-        ProgramFolder folder;
-        RecordingErrorSink errors;
-        RecordingLauncher launcher;
-        FakeBatch batch;
-        MainWindow window(folder.context(), errors, launcher, batch.driver);
+        MainWindowFixture fixture;
+        MainWindow &window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.addInputItem(folder.filePath(u"profile.txt"_s));
-        auto *listWidget = window.findChild<QListView *>(u"ListBox1"_s);
+        window.addInputItem(fixture.folder().filePath(u"profile.txt"_s));
+        auto *listWidget = fixture.controls().inputList();
         // Until the server shows the list, its left border is not there either.
         QTRY_VERIFY_WITH_TIMEOUT(darkPixelsInColumn(onScreen(listWidget), 0) > listWidget->height(), 30000);
 
@@ -86,7 +82,7 @@ private slots:
         QVERIFY2(bottom > wide / 2, qPrintable(u"bottom border: %1 of %2"_s.arg(bottom).arg(wide)));
 
         // The divider above the frame size: its shadow line on top, its light line below.
-        const QImage divider = onScreen(window.findChild<QWidget *>(u"Bevel2"_s));
+        const QImage divider = onScreen(fixture.controls().frameSizeDivider());
         bool shadow = false;
         for (int y = 0; y < divider.height(); ++y)
             shadow = shadow || divider.pixelColor(divider.width() / 2, y) == Edge::Shadow;

@@ -9,7 +9,7 @@
 
 /// A progress view that keeps every operation, in order, as one line of text, and the messages
 /// it would show. A picture "loads" as thumbnailLoads says, or as loadThumbnail decides when set.
-class RecordingView : public ProgressView
+class RecordingProgressView : public ProgressView
 {
 public:
     void setMaximum(int maximum) override { log.append(QStringLiteral("max %1").arg(maximum)); }

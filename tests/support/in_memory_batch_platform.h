@@ -8,14 +8,15 @@
 #include <QSet>
 #include <QStringList>
 
+#include "core/batch/batch_driver.h"
 #include "core/batch/batch_platform.h"
 #include "core/batch/process_runner.h"
 
 /// A process that does only what the test tells it, when the test tells it.
-class FakeRunner : public ProcessRunner
+class ScriptedRunner : public ProcessRunner
 {
 public:
-    FakeRunner(bool startable, QObject *parent)
+    ScriptedRunner(bool startable, QObject *parent)
         : ProcessRunner(parent)
         , m_startable(startable)
     {}
@@ -69,13 +70,13 @@ private:
     bool m_startable;
 };
 
-/// A batch platform of fake runs and a set of files; nothing touches the system.
-class FakePlatform : public BatchPlatform
+/// A batch platform of scripted runs and a set of files held in memory; nothing touches the system.
+class InMemoryBatchPlatform : public BatchPlatform
 {
 public:
     ProcessRunner *createRunner(QObject *parent) override
     {
-        auto *runner = new FakeRunner(startable, parent);
+        auto *runner = new ScriptedRunner(startable, parent);
         runners.append(runner);
         return runner;
     }
@@ -169,7 +170,7 @@ public:
     // The processes that were killed end now.
     void endKilled()
     {
-        for (const QPointer<FakeRunner> &runner : std::as_const(runners)) {
+        for (const QPointer<ScriptedRunner> &runner : std::as_const(runners)) {
             if (runner && runner->killed && runner->running)
                 runner->finish(9, true);
         }
@@ -177,26 +178,26 @@ public:
     int liveRunners() const
     {
         return int(std::count_if(runners.cbegin(), runners.cend(),
-                                 [](const QPointer<FakeRunner> &runner) { return !runner.isNull(); }));
+                                 [](const QPointer<ScriptedRunner> &runner) { return !runner.isNull(); }));
     }
 
     // The runs started so far, of one kind; null where a runner has been deleted.
-    QList<FakeRunner *> runs(bool thumbnail) const
+    QList<ScriptedRunner *> runs(bool thumbnail) const
     {
-        QList<FakeRunner *> result;
-        for (const QPointer<FakeRunner> &runner : runners) {
+        QList<ScriptedRunner *> result;
+        for (const QPointer<ScriptedRunner> &runner : runners) {
             if (runner && runner->isThumbnailRun() == thumbnail)
                 result.append(runner);
         }
         return result;
     }
-    FakeRunner *lastRun(bool thumbnail) const
+    ScriptedRunner *lastRun(bool thumbnail) const
     {
-        const QList<FakeRunner *> all = runs(thumbnail);
+        const QList<ScriptedRunner *> all = runs(thumbnail);
         return all.isEmpty() ? nullptr : all.last();
     }
-    FakeRunner *thumbnailRun() const { return lastRun(true); }
-    FakeRunner *encoderRun() const { return lastRun(false); }
+    ScriptedRunner *thumbnailRun() const { return lastRun(true); }
+    ScriptedRunner *encoderRun() const { return lastRun(false); }
 
     bool startable = true;
     QString pathError;               // makePath() fails with it when set
@@ -216,5 +217,12 @@ public:
     QStringList madePaths;
     QStringList removed;
     QHash<QString, QString> processPaths; // path -> what a process is handed instead
-    QList<QPointer<FakeRunner>> runners;
+    QList<QPointer<ScriptedRunner>> runners;
+};
+
+/// A batch driver over the in-memory platform: a batch that the test drives run by run.
+struct InMemoryBatch
+{
+    InMemoryBatchPlatform platform;
+    BatchDriver driver{platform, platform.encoderSearchStart};
 };
