@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 
 #ifdef Q_OS_UNIX
 #include "core/text/file_names.h"

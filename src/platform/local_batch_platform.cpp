@@ -1,9 +1,5 @@
 #include "platform/local_batch_platform.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include "platform/encoder_lookup.h"
 #include "platform/native_files.h"
 #include "platform/qprocess_runner.h"

@@ -9,7 +9,6 @@
 #include <QStringDecoder>
 
 #include "core/program/tevaro_error.h"
-#include "core/text/file_names.h"
 #include "core/text/text_rules.h"
 
 using namespace Qt::StringLiterals;
