@@ -14,6 +14,7 @@
 #include "core/program/tevaro_error.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_values.h"
+#include "platform/native_settings_storage.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,12 +31,13 @@ int main(int argc, char *argv[])
     SettingsValues controls({u"\"標準 4:3\",AVI,640x480,MJPEG,30fps,2048kbps,PCM,48000Hz,128kbps"_s});
     QElapsedTimer clock;
     clock.start();
-    SettingsFile::restoreSettings(path, controls, u"/tmp"_s);
+    const NativeSettingsStorage storage;
+    SettingsFile::restoreSettings(storage, path, controls, u"/tmp"_s);
     const qint64 read = clock.nsecsElapsed();
     controls.setWindowLeft(controls.windowLeft() + 1);
     clock.restart();
     try {
-        SettingsFile::saveSettings(path, controls);
+        SettingsFile::saveSettings(storage, path, controls);
     } catch (const TevaroError &error) {
         out << "read " << read / 1000000.0 << " ms, save refused: " << error.message() << '\n';
         return 1;

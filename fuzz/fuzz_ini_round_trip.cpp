@@ -10,6 +10,7 @@
 
 #include "core/settings/ini_file.h"
 #include "fuzz_check.h"
+#include "platform/native_settings_storage.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(file.write(before) == before.size());
     }
 
-    IniFile ini(path);
+    const NativeSettingsStorage storage;
+    IniFile ini(path, storage);
     QStringList values;
     for (const Key &key : Keys) {
         // A value the reader gives back as it is: no blanks or quotes at its ends.
@@ -81,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QFile file(path);
     FUZZ_CHECK(file.open(QIODevice::ReadOnly));
     const QByteArray after = file.readAll();
-    const IniFile again(path);
+    const IniFile again(path, storage);
     for (qsizetype i = 0; i < std::ssize(Keys); ++i)
         FUZZ_CHECK(again.readString(QStringView(Keys[i].section), QStringView(Keys[i].key), QString()) ==
                    values.at(i));

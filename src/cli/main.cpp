@@ -24,6 +24,7 @@
 #include "platform/local_batch_platform.h"
 #include "platform/media_probe.h"
 #include "platform/native_files.h"
+#include "platform/native_settings_storage.h"
 #include "platform/signal_relay.h"
 #include "platform/system_folders.h"
 
@@ -291,8 +292,9 @@ int main(int argc, char *argv[])
         say(error.message());
         return BatchExit::Failure;
     }
-    const BatchSetup setup =
-        BatchSettings::resolve(options, presetLines, layout.settingsFile(), layout.defaultOutputFolder());
+    const NativeSettingsStorage settingsStorage;
+    const BatchSetup setup = BatchSettings::resolve(options, presetLines, settingsStorage,
+                                                    layout.settingsFile(), layout.defaultOutputFolder());
     for (const QString &warning : setup.warnings)
         say(u"警告: "_s + warning);
     if (!setup.error.isEmpty()) {

@@ -58,6 +58,7 @@ set(TEVARO_CORE_FILES
     settings/settings_controls.h
     settings/settings_file.cpp
     settings/settings_file.h
+    settings/settings_storage.h
     settings/settings_values.cpp
     settings/settings_values.h
     text/file_names.cpp

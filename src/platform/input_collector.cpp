@@ -2,14 +2,8 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 
 #ifdef Q_OS_UNIX
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "core/text/file_names.h"
 #endif
 
@@ -23,36 +17,17 @@ namespace {
 // itself. bytes and path name the same folder; links are listed but never entered.
 void collectBelow(const QByteArray &bytes, const QString &path, QStringList &found, bool followLink)
 {
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
-    const int descriptor = ::open(bytes.constData(), flags);
-    if (descriptor < 0)
-        return; // unreadable, or replaced meanwhile
-    DIR *folder = ::fdopendir(descriptor);
-    if (!folder) {
-        ::close(descriptor);
-        return;
-    }
     // Subfolders are searched after this one is closed, so that a deep tree holds few descriptors.
     QList<QByteArray> subfolderNames;
     QList<QString> subfolderPaths;
-    while (const dirent *entry = ::readdir(folder)) {
-        const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-            continue;
+    NativeFiles::forEachEntry(bytes, followLink, [&](const char *name, bool isFolder) {
         QString child = path + u'/' + FileNames::decodeFileName(name);
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat status;
-            isFolder =
-                ::fstatat(descriptor, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
-        }
         if (isFolder) {
             subfolderNames.append(QByteArray(name));
             subfolderPaths.append(child);
         }
         found.append(std::move(child));
-    }
-    ::closedir(folder);
+    });
     for (qsizetype i = 0; i < subfolderNames.size(); ++i)
         collectBelow(bytes + '/' + subfolderNames.at(i), subfolderPaths.at(i), found, false);
 }

@@ -1,15 +1,5 @@
 #include "platform/local_batch_platform.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <sys/stat.h>
-#endif
-
-#include "core/text/file_names.h"
 #include "platform/encoder_lookup.h"
 #include "platform/native_files.h"
 #include "platform/qprocess_runner.h"
@@ -49,23 +39,7 @@ bool LocalBatchPlatform::makePath(const QString &folder)
 
 QString LocalBatchPlatform::makePathError(const QString &folder)
 {
-#ifdef Q_OS_UNIX
-    // The first folder on the way that cannot be made says why: a missing parent only means
-    // that the parent failed.
-    QString path = QDir::cleanPath(QDir(folder).absolutePath());
-    for (;;) {
-        if (::mkdir(FileNames::encodeFileName(path).constData(), 0777) == 0)
-            return QString();
-        const int error = errno == EEXIST && !QFileInfo(path).isDir() ? ENOTDIR : errno;
-        const QString parent = QFileInfo(path).path();
-        if (error != ENOENT || parent == path)
-            return error == EEXIST ? QString() : qt_error_string(error);
-        path = parent;
-    }
-#else
-    Q_UNUSED(folder);
-    return QString();
-#endif
+    return NativeFiles::makePathError(folder);
 }
 
 bool LocalBatchPlatform::isFile(const QString &path)
@@ -140,10 +114,10 @@ QString LocalBatchPlatform::processPath(const QString &path)
 QString LocalBatchPlatform::fileIdentity(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    struct stat status;
-    if (path.isEmpty() || ::stat(FileNames::encodeFileName(path).constData(), &status) != 0)
+    const std::optional<NativeFiles::Status> status = NativeFiles::statusOf(path);
+    if (!status)
         return QString();
-    return QString::number(quint64(status.st_dev)) + u':' + QString::number(quint64(status.st_ino));
+    return QString::number(status->device) + u':' + QString::number(status->inode);
 #else
     Q_UNUSED(path);
     return QString();
@@ -162,26 +136,13 @@ bool LocalBatchPlatform::hasFileIdentities() const
 FileStamp LocalBatchPlatform::fileStamp(const QString &path)
 {
     FileStamp stamp;
-    if (path.isEmpty())
-        return stamp;
-#ifdef Q_OS_UNIX
-    struct stat status
-    {
-    };
-    if (::stat(FileNames::encodeFileName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    const std::optional<NativeFiles::Status> status = NativeFiles::statusOf(path);
+    if (!status || status->kind != NativeFiles::Kind::File)
         return stamp;
     stamp.exists = true;
-    stamp.size = qint64(status.st_size);
-    stamp.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    stamp.device = quint64(status.st_dev);
-    stamp.inode = quint64(status.st_ino);
-#else
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return stamp;
-    stamp.exists = true;
-    stamp.size = info.size();
-    stamp.modified = info.lastModified().toMSecsSinceEpoch();
-#endif
+    stamp.size = status->size;
+    stamp.modified = status->modifiedNs;
+    stamp.device = status->device;
+    stamp.inode = status->inode;
     return stamp;
 }

@@ -8,12 +8,7 @@
 
 #ifdef Q_OS_LINUX
 #include <atomic>
-#include <cerrno>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <sys/statfs.h>
-#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
@@ -45,30 +40,27 @@ constexpr unsigned long PosixMagics[] = {
 };
 
 // The nearest existing folder on the way up from path.
-QByteArray existingFolder(const QString &path)
+QString existingFolder(const QString &path)
 {
-    QByteArray bytes = FileNames::encodeFileName(NativeFiles::absolutePath(path));
-    struct stat status;
-    while (::stat(bytes.constData(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-        const qsizetype slash = bytes.lastIndexOf('/');
+    QString folder = NativeFiles::absolutePath(path);
+    while (NativeFiles::kindOf(folder) != NativeFiles::Kind::Folder) {
+        const qsizetype slash = folder.lastIndexOf(u'/');
         if (slash <= 0)
-            return QByteArray("/");
-        bytes.truncate(slash);
+            return u"/"_s;
+        folder.truncate(slash);
     }
-    return bytes;
+    return folder;
 }
 
 // Makes and removes an empty file whose name ends in suffix; false when it cannot be made.
-bool canCreate(const QByteArray &folder, const QByteArray &suffix)
+bool canCreate(const QString &folder, const QString &suffix)
 {
     static std::atomic<unsigned> counter{0};
-    const QByteArray name = folder + "/.tevaro-probe-" + QByteArray::number(qint64(::getpid())) + '-' +
-                            QByteArray::number(counter++) + suffix;
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const QString name = folder + u"/.tevaro-probe-"_s + QString::number(qint64(::getpid())) + u'-' +
+                         QString::number(counter++) + suffix;
+    if (!NativeFiles::createNewFile(name))
         return false;
-    ::close(fd);
-    ::unlink(name.constData());
+    NativeFiles::removeFile(name);
     return true;
 }
 
@@ -84,15 +76,11 @@ std::optional<OutputVolume::Kind> kindOfBootSector(dev_t device)
         if (line.startsWith("DEVNAME="))
             deviceName = "/dev/" + line.mid(8);
     }
-    const int fd = deviceName.isEmpty() ? -1 : ::open(deviceName.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const QByteArray bytes = deviceName.isEmpty()
+                                 ? QByteArray()
+                                 : NativeFiles::firstBytes(FileNames::decodeFileName(deviceName), 512);
+    if (bytes.size() != 512)
         return std::nullopt;
-    char sector[512];
-    const ssize_t got = ::pread(fd, sector, sizeof sector, 0);
-    ::close(fd);
-    if (got != ssize_t(sizeof sector))
-        return std::nullopt;
-    const QByteArrayView bytes(sector, sizeof sector);
     if (bytes.sliced(3, 8) == "EXFAT   ")
         return OutputVolume::Kind::ExFat;
     if (bytes.sliced(82, 8) == "FAT32   " || bytes.sliced(54, 8) == "FAT16   " ||
@@ -123,12 +111,13 @@ OutputVolume of(const QString &folder)
 {
     OutputVolume volume;
 #ifdef Q_OS_LINUX
-    const QByteArray existing = existingFolder(folder);
-    struct statfs fs;
-    if (::statfs(existing.constData(), &fs) != 0)
+    const QString existing = existingFolder(folder);
+    const std::optional<quint64> magic = NativeFiles::fileSystemMagic(existing);
+    if (!magic)
         return volume;
-    const auto type = static_cast<unsigned long>(fs.f_type);
-    volume.typeName = QString::fromLatin1(QStorageInfo(QFile::decodeName(existing)).fileSystemType());
+    const auto type = static_cast<unsigned long>(*magic);
+    volume.typeName = QString::fromLatin1(
+        QStorageInfo(QFile::decodeName(FileNames::encodeFileName(existing))).fileSystemType());
     if (type == MsdosMagic) {
         volume.kind = OutputVolume::Kind::Fat;
         return volume;
@@ -142,15 +131,17 @@ OutputVolume of(const QString &folder)
             return volume;
     }
     // A folder that takes no file at all tells nothing.
-    if (!canCreate(existing, {}) || canCreate(existing, "-:?*\"<>|\\"))
+    if (!canCreate(existing, {}) || canCreate(existing, u"-:?*\"<>|\\"_s))
         return volume;
     volume.kind = OutputVolume::Kind::WindowsNames;
-    struct stat status;
-    if (type == FuseMagic && ::stat(existing.constData(), &status) == 0) {
+    const std::optional<NativeFiles::Status> status =
+        type == FuseMagic ? NativeFiles::statusOf(existing) : std::nullopt;
+    if (status) {
         // A "fuseblk" mount lies on a block device, which is the folder's device.
-        if (const auto kind = kindOfBootSector(status.st_dev))
+        const auto device = dev_t(status->device);
+        if (const auto kind = kindOfBootSector(device))
             volume.kind = *kind;
-        else if (const auto recorded = kindOfUdevRecord(status.st_dev))
+        else if (const auto recorded = kindOfUdevRecord(device))
             volume.kind = *recorded;
     }
 #else
@@ -162,13 +153,9 @@ OutputVolume of(const QString &folder)
 qint64 freeBytes(const QString &path)
 {
 #ifdef Q_OS_LINUX
-    struct statvfs fs;
-    if (::statvfs(existingFolder(path).constData(), &fs) != 0)
-        return -1;
-    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
+    return NativeFiles::availableBytes(existingFolder(path));
 #else
-    const QStorageInfo storage(path);
-    return storage.isValid() ? storage.bytesAvailable() : -1;
+    return NativeFiles::availableBytes(path);
 #endif
 }
 

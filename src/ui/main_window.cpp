@@ -8,7 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QPointer>
 #include <QScreen>
@@ -30,6 +30,7 @@
 #include "core/text/path_rules.h"
 #include "platform/desktop_launcher.h"
 #include "platform/input_collector.h"
+#include "platform/native_settings_storage.h"
 #include "ui/progress_window.h"
 #include "ui/widgets/bevel_panel.h"
 #include "ui/widgets/browse_edit.h"
@@ -89,16 +90,6 @@ QStringList localPaths(const QMimeData *mime)
             paths.append(localPath(url));
     }
     return paths;
-}
-
-// What the list shows: names whose bytes are not text in their readable form.
-QStringList readableNames(const QStringList &paths)
-{
-    QStringList names;
-    names.reserve(paths.size());
-    for (const QString &path : paths)
-        names.append(FileNames::readableFileName(path));
-    return names;
 }
 
 } // namespace
@@ -299,7 +290,8 @@ void MainWindow::runFirstActivation()
     if (m_firstActivation == FirstActivation::Done)
         return;
     runGuarded(m_errors, [this] {
-        SettingsFile::restoreSettings(settingsPath(), *m_controls, m_context.layout.defaultOutputFolder());
+        SettingsFile::restoreSettings(NativeSettingsStorage(), settingsPath(), *m_controls,
+                                      m_context.layout.defaultOutputFolder());
         keepTitleStripOnScreen();
         for (const QString &argument : std::as_const(m_context.arguments))
             addInputItem(argument);
@@ -361,8 +353,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     normaliseOutputFolder();
-    const bool saved =
-        runGuarded(m_errors, [this] { SettingsFile::saveSettings(settingsPath(), *m_controls); });
+    const bool saved = runGuarded(m_errors, [this] {
+        SettingsFile::saveSettings(NativeSettingsStorage(), settingsPath(), *m_controls);
+    });
     if (saved)
         event->accept();
     else
@@ -388,7 +381,7 @@ void MainWindow::endForSignal()
 void MainWindow::saveAndQuit()
 {
     try {
-        SettingsFile::saveSettings(settingsPath(), *m_controls);
+        SettingsFile::saveSettings(NativeSettingsStorage(), settingsPath(), *m_controls);
     } catch (const TevaroError &error) {
         std::fprintf(stderr, "Tevaro: %s\n", error.what());
     } catch (const std::exception &error) {
@@ -401,26 +394,16 @@ void MainWindow::saveAndQuit()
 void MainWindow::addInputItem(const QString &path)
 {
     const QStringList found = collectInputs(path);
-    m_inputRows->addTexts(readableNames(found));
-    if (found.size() == 1) {
-        const qsizetype index = m_inputs.add(found.first());
-        m_inputList->insertItem(int(index), FileNames::readableFileName(found.first()));
-    } else if (!found.isEmpty()) {
+    if (found.size() == 1)
+        m_inputs.add(found.first());
+    else
         m_inputs.addMany(found);
-        // One rebuild is far cheaper than thousands of sorted insertions into the view.
-        m_inputList->setUpdatesEnabled(false);
-        m_inputList->clear();
-        m_inputList->addItems(readableNames(m_inputs.paths()));
-        m_inputList->setUpdatesEnabled(true);
-    }
     updateInputState();
 }
 
 void MainWindow::clearInputs()
 {
     m_inputs.clear();
-    m_inputList->clear();
-    m_inputRows->clear();
     updateInputState();
 }
 

@@ -20,7 +20,7 @@ class ErrorSink;
 class FadeButton;
 class MultiColumnComboBox;
 class SettingsControls;
-class QListWidget;
+class QListView;
 class QSlider;
 class WidestRowDelegate;
 class WindowDrag;
@@ -149,7 +149,7 @@ private:
     FadeButton *m_infoButton = nullptr;
     FadeButton *m_clearButton = nullptr;
     FadeButton *m_startButton = nullptr;
-    QListWidget *m_inputList = nullptr;
+    QListView *m_inputList = nullptr;
     WidestRowDelegate *m_inputRows = nullptr;
     BevelPanel *m_dropHint = nullptr;
     MultiColumnComboBox *m_presetCombo = nullptr;

@@ -1,7 +1,7 @@
 // The main window's controls, their positions, colours, fonts, captions and hints.
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QSlider>
 #include <QToolButton>
 
@@ -201,13 +201,14 @@ void MainWindow::buildInputArea()
     m_clearButton->setToolTip(u" 一覧をｸﾘｱ"_s);
     m_clearButton->setLook(FadeLooks::clearButton());
 
-    m_inputList = place(new QListWidget(panel), "ListBox1", QRect(6, 8, 374, 120));
+    m_inputList = place(new QListView(panel), "ListBox1", QRect(6, 8, 374, 120));
     m_inputList->setFont(Look::gothic(11));
     m_inputList->setSelectionMode(QAbstractItemView::SingleSelection);
     // Uniform sizes keep a list of a hundred thousand paths fast; the delegate makes that size the
     // widest path's, so that no row is cut short.
     m_inputList->setUniformItemSizes(true);
-    m_inputRows = new WidestRowDelegate(m_inputList->font(), m_inputList);
+    m_inputList->setModel(&m_inputs);
+    m_inputRows = new WidestRowDelegate(m_inputList->font(), &m_inputs, m_inputList);
     m_inputList->setItemDelegate(m_inputRows);
     m_inputList->setToolTip(u" 変換対象ファイル"_s);
     QPalette listPalette = m_inputList->palette();

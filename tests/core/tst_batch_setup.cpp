@@ -3,8 +3,12 @@
 #include <QTest>
 
 #include "core/batch/batch_setup.h"
+#include "platform/native_settings_storage.h"
 
 using namespace Qt::StringLiterals;
+
+// The settings file on the disk, as the program reads and writes it.
+const NativeSettingsStorage Storage;
 
 class TestBatchSetup : public QObject
 {
@@ -122,7 +126,7 @@ void TestBatchSetup::settingsFromFileAndOptions()
     }
     const BatchOptionsResult parsed = BatchCommandLine::parse(arguments);
     QCOMPARE(parsed.error, QString());
-    const BatchSetup setup = BatchSettings::resolve(parsed.options, Presets, iniPath, u"/default"_s);
+    const BatchSetup setup = BatchSettings::resolve(parsed.options, Presets, Storage, iniPath, u"/default"_s);
     QCOMPARE(setup.error, QString());
     QCOMPARE(setup.settings, expected);
     // Read only: the file is neither made nor changed.
@@ -158,8 +162,8 @@ void TestBatchSetup::refusedSetups()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(ini);
     }
-    const BatchSetup setup =
-        BatchSettings::resolve(BatchCommandLine::parse(arguments).options, Presets, iniPath, u"/default"_s);
+    const BatchSetup setup = BatchSettings::resolve(BatchCommandLine::parse(arguments).options, Presets,
+                                                    Storage, iniPath, u"/default"_s);
     QVERIFY2(setup.error.contains(mentioned), qPrintable(setup.error));
 }
 
@@ -172,7 +176,7 @@ void TestBatchSetup::savedPresetBrokenButAnotherChosen()
     file.write("[SET1]\nC0=3\n[SET2]\nC11=/saved\n");
     file.close();
     const BatchSetup setup = BatchSettings::resolve(
-        BatchCommandLine::parse({u"--preset=2"_s, u"a"_s}).options, Presets, iniPath, u"/default"_s);
+        BatchCommandLine::parse({u"--preset=2"_s, u"a"_s}).options, Presets, Storage, iniPath, u"/default"_s);
     QCOMPARE(setup.error, QString());
     QCOMPARE(setup.warnings.size(), 1);
     // The restore stopped before the folder was read, as in the window.

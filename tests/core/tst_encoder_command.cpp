@@ -130,9 +130,8 @@ void TestEncoderCommand::commandLineExample()
     settings.videoCodec = u"MJPEG"_s;
     settings.outputFolder = folder;
     const QString output = EncoderCommand::buildOutputPath(settings.outputFolder, input, style);
-    const QByteArray line =
-        EncoderCommand::buildEncodeCommandLine(program, settings, input, u'"' + output + u'"').toUtf8();
-    // The described line, with the options for devices put in before "-f avi".
+    const QByteArray line = EncoderCommand::buildEncodeCommandLine(program, settings, input, output).toUtf8();
+    // The reference command line, with the options for devices put in before "-f avi".
     QByteArray run = expected;
     run.insert(run.indexOf(" -f avi "), ' ' + EncoderCommand::deviceOptions(settings).join(u' ').toUtf8());
     QCOMPARE(line, run);
@@ -191,7 +190,7 @@ void TestEncoderCommand::encodeOptions()
     settings.videoCodec = codec;
 
     options.insert(options.indexOf(u" -f avi"_s), u' ' + EncoderCommand::deviceOptions(settings).join(u' '));
-    QCOMPARE(EncoderCommand::buildEncodeCommandLine(u"ffmpeg"_s, settings, u"/in.mp4"_s, u"\"/out.avi\""_s),
+    QCOMPARE(EncoderCommand::buildEncodeCommandLine(u"ffmpeg"_s, settings, u"/in.mp4"_s, u"/out.avi"_s),
              u"ffmpeg -i \"/in.mp4\" "_s + options + u" \"/out.avi\""_s);
     const QStringList expected =
         QStringList{u"-i"_s, u"/in.mp4"_s} + options.split(u' ') + QStringList{u"/out.avi"_s};
@@ -239,7 +238,7 @@ void TestEncoderCommand::deviceOptions_data()
            "format=yuvj420p,pad=720:480:(ow-iw)/2:(oh-ih)/2:black"_s;
 }
 
-// The options added to the described ones, in their order, with the filter that makes the picture.
+// The options added to the reference line's, in their order, with the filter that makes the picture.
 void TestEncoderCommand::deviceOptions()
 {
     QFETCH(int, frameSize);
@@ -420,9 +419,17 @@ void TestEncoderCommand::hostilePathsInArgumentLists()
     QCOMPARE(thumb.at(1), inputArgument);
     QCOMPARE(thumb.last(), outputArgument);
 
-    // The display rendering shows the paths as they are.
-    QVERIFY(EncoderCommand::buildEncodeCommandLine(u"ffmpeg"_s, settings, input, u'"' + output + u'"')
-                .startsWith(u"ffmpeg -i \""_s + input + u"\" -y "_s));
+    // The display rendering shows both paths as they are, quoted alike, and is the very list
+    // the process gets with the paths in their place.
+    const QString line = EncoderCommand::buildEncodeCommandLine(u"ffmpeg"_s, settings, input, output);
+    QVERIFY(line.startsWith(u"ffmpeg -i \""_s + input + u"\" -y "_s));
+    QVERIFY(line.endsWith(u" -f avi \""_s + output + u'"'));
+    QStringList shown = encode;
+    shown[1] = u'"' + input + u'"';
+    shown.last() = u'"' + output + u'"';
+    QCOMPARE(line, u"ffmpeg "_s + shown.join(u' '));
+    QCOMPARE(u"ffmpeg "_s + EncoderCommand::encodeRun(settings, input, output).toDisplayLine(), line);
+    QCOMPARE(EncoderCommand::encodeRun(settings, input, output).toList(PathStyle::Posix), encode);
 }
 
 void TestEncoderCommand::thumbnailNameWithPercent()
@@ -433,8 +440,10 @@ void TestEncoderCommand::thumbnailNameWithPercent()
         EncoderCommand::buildThumbnailArguments(u"/v/a.mp4"_s, thumb, PathStyle::Posix);
     QCOMPARE(arguments.mid(arguments.size() - 4),
              (QStringList{u"-an"_s, u"-update"_s, u"1"_s, u"/home/u/100%d/_thumb.jpg"_s}));
-    QCOMPARE(EncoderCommand::buildThumbnailParameters(u"/v/a.mp4"_s, u"/home/u/100%d"_s, PathStyle::Posix),
-             u"-i \"/v/a.mp4\" -f image2 -ss 5 -vframes 1 -s 80x60 -an \"/home/u/100%d/_thumb.jpg\""_s);
+    // The rendered line is the run's: it names the option too.
+    QCOMPARE(
+        EncoderCommand::buildThumbnailParameters(u"/v/a.mp4"_s, u"/home/u/100%d"_s, PathStyle::Posix),
+        u"-i \"/v/a.mp4\" -f image2 -ss 5 -vframes 1 -s 80x60 -an -update 1 \"/home/u/100%d/_thumb.jpg\""_s);
 }
 
 QTEST_GUILESS_MAIN(TestEncoderCommand)

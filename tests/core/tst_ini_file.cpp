@@ -13,10 +13,14 @@
 
 #include "core/program/tevaro_error.h"
 #include "core/settings/ini_file.h"
+#include "platform/native_settings_storage.h"
 #include "support/file_bytes.h"
 #include "support/small_disk.h"
 
 using namespace Qt::StringLiterals;
+
+// The settings file on the disk, as the program reads and writes it.
+const NativeSettingsStorage Storage;
 
 class TestIniFile : public QObject
 {
@@ -64,7 +68,7 @@ void TestIniFile::init()
 
 void TestIniFile::missingFileReadsEmpty()
 {
-    const IniFile ini(m_path);
+    const IniFile ini(m_path, Storage);
     QVERIFY(!ini.value(u"SET", u"M_LEFT").has_value());
     QCOMPARE(ini.readInt(u"SET", u"M_LEFT", 20), 20);
     QCOMPARE(ini.readString(u"SET2", u"C11", u"keep"_s), u"keep"_s);
@@ -120,7 +124,7 @@ void TestIniFile::readValue()
     QFETCH(QString, value);
 
     QVERIFY(writeBytes(m_path, content.toUtf8()));
-    const IniFile ini(m_path);
+    const IniFile ini(m_path, Storage);
     const std::optional<QString> read = ini.value(section, key);
     QCOMPARE(read.has_value(), present);
     QCOMPARE(ini.readString(section, key, u"default"_s), present ? value : u"default"_s);
@@ -151,7 +155,7 @@ void TestIniFile::readInt()
     QFETCH(QString, line);
     QFETCH(int, value);
     QVERIFY(writeBytes(m_path, (u"[SET1]\n"_s + line + u'\n').toUtf8()));
-    QCOMPARE(IniFile(m_path).readInt(u"SET1", u"C1", 7), value);
+    QCOMPARE(IniFile(m_path, Storage).readInt(u"SET1", u"C1", 7), value);
 }
 
 void TestIniFile::oversizedValue_data()
@@ -177,12 +181,12 @@ void TestIniFile::oversizedValue()
     QFETCH(QString, value);
     QFETCH(QString, read);
     QVERIFY(writeBytes(m_path, (u"[SET2]\nC11="_s + value + u'\n').toUtf8()));
-    QCOMPARE(IniFile(m_path).readString(u"SET2", u"C11", QString()), read);
+    QCOMPARE(IniFile(m_path, Storage).readString(u"SET2", u"C11", QString()), read);
 }
 
 void TestIniFile::newFile()
 {
-    IniFile ini(m_path);
+    IniFile ini(m_path, Storage);
     ini.writeInt(u"SET", u"M_LEFT", 20);
     ini.writeInt(u"SET", u"M_TOP", -5);
     ini.writeInt(u"SET1", u"C0", 1);
@@ -192,7 +196,7 @@ void TestIniFile::newFile()
     QCOMPARE(readBytes(m_path),
              u"[SET]\nM_LEFT=20\nM_TOP=-5\n[SET1]\nC0=1\nC1=30\n[SET2]\nC11=/a b/ソース\n"_s.toUtf8());
 
-    const IniFile again(m_path);
+    const IniFile again(m_path, Storage);
     QCOMPARE(again.readInt(u"SET", u"M_TOP", 0), -5);
     QCOMPARE(again.readString(u"SET2", u"C11", QString()), u"/a b/ソース"_s);
 }
@@ -219,7 +223,7 @@ void TestIniFile::saveKeepsEverythingElse()
                               "Z=9\r\n";
     QVERIFY(writeBytes(m_path, before));
 
-    IniFile ini(m_path);
+    IniFile ini(m_path, Storage);
     ini.writeInt(u"SET", u"M_LEFT", 100);
     ini.writeInt(u"SET", u"M_TOP", 200);
     ini.writeInt(u"SET1", u"C0", 3);
@@ -252,7 +256,7 @@ void TestIniFile::saveKeepsEverythingElse()
     QCOMPARE(readBytes(m_path), after);
 
     // A second pass changes nothing but the values.
-    IniFile second(m_path);
+    IniFile second(m_path, Storage);
     second.writeInt(u"SET", u"M_LEFT", 100);
     second.writeInt(u"SET", u"M_TOP", 200);
     second.save();
@@ -262,14 +266,14 @@ void TestIniFile::saveKeepsEverythingElse()
 void TestIniFile::addsToFileWithoutFinalBreak()
 {
     QVERIFY(writeBytes(m_path, "[SET]\nM_LEFT=1"));
-    IniFile ini(m_path);
+    IniFile ini(m_path, Storage);
     ini.writeInt(u"SET", u"M_TOP", 2);
     ini.writeInt(u"SET1", u"C0", 3);
     ini.save();
     QCOMPARE(readBytes(m_path), QByteArray("[SET]\nM_LEFT=1\nM_TOP=2\n[SET1]\nC0=3\n"));
 
     QVERIFY(writeBytes(m_path, "[SET]"));
-    IniFile header(m_path);
+    IniFile header(m_path, Storage);
     header.writeInt(u"SET", u"M_TOP", 2);
     header.save();
     QCOMPARE(readBytes(m_path), QByteArray("[SET]\nM_TOP=2\n"));
@@ -280,7 +284,7 @@ void TestIniFile::shiftJisFile()
     // "C:\ソース" in Shift-JIS: the second byte of ソ is a backslash.
     QVERIFY(
         writeBytes(m_path, "[SET2]\r\nC11=C:\\\x83\x5C\x81\x5B\x83\x58\r\n[X]\r\nNote=\x95\x57\x8F\x80\r\n"));
-    IniFile ini(m_path);
+    IniFile ini(m_path, Storage);
     QCOMPARE(ini.readString(u"SET2", u"C11", QString()), u"C:\\ソース"_s);
     ini.writeInt(u"SET", u"M_LEFT", 1);
     ini.save();
@@ -294,7 +298,7 @@ void TestIniFile::encodingPerLine()
     // One Latin-1 byte in a comment, a UTF-8 folder and a Shift-JIS note.
     const QByteArray before = "; caf\xE9\n[SET2]\nC11=/vid\xC3\xA9os/\xE3\x82\xBD\n[X]\nN=\x95\x57\x8F\x80\n";
     QVERIFY(writeBytes(m_path, before));
-    IniFile ini(m_path);
+    IniFile ini(m_path, Storage);
     QCOMPARE(ini.readString(u"SET2", u"C11", QString()), u"/vidéos/ソ"_s);
     QCOMPARE(ini.readString(u"X", u"N", QString()), u"標準"_s);
     ini.writeString(u"SET2", u"C11", u"/ビデオ"_s);
@@ -308,7 +312,7 @@ void TestIniFile::newLineBeforeAnEmptyLineKeepsIt()
 {
     // New lines end in a lone CR here; one before an empty LF line would merge with its break.
     QVERIFY(writeBytes(m_path, "[SET]\rA=1\r\n\n; c\r"));
-    IniFile ini(m_path);
+    IniFile ini(m_path, Storage);
     ini.writeInt(u"SET", u"M_LEFT", 5);
     ini.save();
     QCOMPARE(readBytes(m_path), QByteArray("[SET]\rA=1\r\nM_LEFT=5\r\n\n; c\r"));
@@ -331,7 +335,7 @@ void TestIniFile::foreignLinesKeptByteForByte()
     const QByteArray before =
         "\xEF\xBB\xBF[Other]\r\n" + foreign + "\r\n[SET]\r\n" + foreign + "\rM_TOP=1\r\n";
     QVERIFY(writeBytes(m_path, before));
-    IniFile ini(m_path);
+    IniFile ini(m_path, Storage);
     QCOMPARE(ini.readInt(u"SET", u"M_TOP", 0), 1);
     ini.writeInt(u"SET", u"M_LEFT", 5);
     ini.writeInt(u"SET", u"M_TOP", 7);
@@ -356,7 +360,7 @@ void TestIniFile::unwritablePath()
     QVERIFY(writeBytes(m_dir->filePath(u"file"_s), "not a folder"));
     const QString path = m_dir->filePath(name);
 
-    IniFile ini(path);
+    IniFile ini(path, Storage);
     ini.writeInt(u"SET", u"M_LEFT", 5);
     try {
         ini.save();
@@ -391,7 +395,7 @@ void TestIniFile::fullDisk()
     if (fillFirst)
         QVERIFY(disk.fill());
 
-    IniFile ini(path);
+    IniFile ini(path, Storage);
     ini.writeInt(u"SET", u"M_LEFT", 5);
     ini.writeString(u"SET2", u"C11", QString(valueBytes, u'a'));
     try {
@@ -446,7 +450,7 @@ void TestIniFile::largeFiles()
     QFETCH(QByteArray, after);
     QVERIFY(writeBytes(m_path, before));
 
-    IniFile ini(m_path);
+    IniFile ini(m_path, Storage);
     QCOMPARE(ini.readInt(u"SET", u"M_LEFT", 7), left);
     QVERIFY(!ini.value(u"SET", u"M_TOP").has_value());
     ini.writeInt(u"SET", u"M_LEFT", 5);
@@ -456,7 +460,7 @@ void TestIniFile::largeFiles()
     ini.save();
     const QByteArray saved = readBytes(m_path);
     QVERIFY2(saved == after, "the saved file differs from the one expected");
-    const IniFile again(m_path);
+    const IniFile again(m_path, Storage);
     QCOMPARE(again.readInt(u"SET", u"M_LEFT", 7), 5);
     QCOMPARE(again.readInt(u"SET1", u"C0", 7), 8);
 }
@@ -521,7 +525,7 @@ void TestIniFile::onlyRegularFilesAreReadOrReplaced()
     const mode_t type = fileType(node);
 
     // A FIFO opened for reading would wait here for a writer that never comes.
-    IniFile ini(m_path);
+    IniFile ini(m_path, Storage);
     QCOMPARE(ini.readInt(u"SET", u"M_LEFT", 7), 7);
     ini.writeInt(u"SET", u"M_LEFT", 5);
     try {
@@ -570,7 +574,7 @@ void TestIniFile::saveKeepsOwnerAndMode()
     if (linked)
         QVERIFY(QFile::link(u"real/Tevaro.ini"_s, m_path));
 
-    IniFile ini(m_path);
+    IniFile ini(m_path, Storage);
     ini.writeInt(u"SET", u"M_LEFT", 5);
     ini.save();
     QCOMPARE(readBytes(file), QByteArray("[SET]\nM_LEFT=5\n"));

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "core/batch/input_list.h"
@@ -90,6 +92,79 @@ private slots:
         InputList many;
         many.addMany(paths);
         QCOMPARE(many.paths(), expected);
+    }
+
+    // The view shows each readable name and reaches the exact path; the model's signals stay
+    // consistent through every change.
+    void rowsShowReadableNamesOfExactPaths()
+    {
+        InputList list;
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QString odd = FileNames::decodeFileName("/v/A\xFF.mp4");
+        list.add(u"/v/b.mp4"_s);
+        list.add(odd);
+        list.addMany(
+            {u"/v/c1"_s, u"/v/c2"_s, u"/v/c3"_s, u"/v/c4"_s, u"/v/c5"_s, u"/v/c6"_s, u"/v/c7"_s, u"/v/c8"_s});
+        list.addMany({u"/v/d"_s});
+        QCOMPARE(list.rowCount(), 11);
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const QModelIndex index = list.index(row);
+            QCOMPARE(index.data(InputList::PathRole).toString(), list.paths().at(row));
+            QCOMPARE(index.data(Qt::DisplayRole).toString(),
+                     FileNames::readableFileName(list.paths().at(row)));
+        }
+        QCOMPARE(list.index(0).data().toString(), u"/v/A\\xFF.mp4"_s);
+        QCOMPARE(list.index(0).data(InputList::PathRole).toString(), odd);
+        list.clear();
+        QCOMPARE(list.rowCount(), 0);
+    }
+
+    // What a view hears: one insertion at the sorted row for a single path, one reset for a
+    // large batch (never thousands of insertions), a reset on clear.
+    void viewsHearEachChange_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<QList<int>>("insertedRows");
+        QTest::addColumn<int>("resets");
+
+        const QStringList existing{u"b"_s, u"d"_s};
+        QStringList many;
+        for (char c = 'a'; c < 'a' + 10; ++c)
+            many.append(QString(QLatin1Char(c)) + u"x"_s);
+        QTest::newRow("one path") << existing << QStringList{u"C"_s} << false << QList<int>{1} << 0;
+        QTest::newRow("a few paths, one by one")
+            << existing << QStringList{u"e"_s, u"a"_s} << false << QList<int>{2, 0} << 0;
+        QTest::newRow("a large batch") << existing << many << false << QList<int>{} << 1;
+        QTest::newRow("nothing") << existing << QStringList{} << false << QList<int>{} << 0;
+        QTest::newRow("clear") << existing << QStringList{} << true << QList<int>{} << 1;
+    }
+
+    void viewsHearEachChange()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, added);
+        QFETCH(bool, clear);
+        QFETCH(QList<int>, insertedRows);
+        QFETCH(int, resets);
+
+        InputList list;
+        for (const QString &path : existing)
+            list.add(path);
+        QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
+        if (clear)
+            list.clear();
+        else
+            list.addMany(added);
+        QList<int> rows;
+        for (const QList<QVariant> &signal : std::as_const(inserted)) {
+            QCOMPARE(signal.at(1).toInt(), signal.at(2).toInt());
+            rows.append(signal.at(1).toInt());
+        }
+        QCOMPARE(rows, insertedRows);
+        QCOMPARE(reset.size(), resets);
     }
 
     void clearEmpties()

@@ -7,12 +7,16 @@
 
 #include "core/program/tevaro_error.h"
 #include "core/settings/settings_file.h"
+#include "platform/native_settings_storage.h"
 #include "support/file_bytes.h"
 #include "support/immutable_file.h"
 #include "support/logging_settings_values.h"
 #include "support/small_disk.h"
 
 using namespace Qt::StringLiterals;
+
+// The settings file on the disk, as the program reads and writes it.
+const NativeSettingsStorage Storage;
 
 namespace {
 
@@ -60,7 +64,7 @@ void TestSettingsFile::init()
 void TestSettingsFile::firstRunWithoutFile()
 {
     LoggingSettingsValues controls({Row1, Row2});
-    SettingsFile::restoreSettings(m_path, controls, ProgramDir);
+    SettingsFile::restoreSettings(Storage, m_path, controls, ProgramDir);
     QCOMPARE(controls.windowLeft(), 20);
     QCOMPARE(controls.windowTop(), 20);
     QCOMPARE(controls.presetIndex(), 1);
@@ -73,7 +77,7 @@ void TestSettingsFile::firstRunWithoutFile()
     QCOMPARE(controls.outputFolder(), ProgramDir);
     QVERIFY(!QFile::exists(m_path));
 
-    SettingsFile::saveSettings(m_path, controls);
+    SettingsFile::saveSettings(Storage, m_path, controls);
     QCOMPARE(readBytes(m_path), u"[SET]\nM_LEFT=20\nM_TOP=20\n"
                                 "[SET1]\nC0=1\nC1=25\nC2=4000\nC3=1\nC4=256\nC5=1\n"
                                 "[SET2]\nC11=/opt/tevaro\n"_s.toUtf8());
@@ -84,7 +88,7 @@ void TestSettingsFile::restoreOrder()
     QVERIFY(writeBytes(m_path, "[SET]\nM_LEFT=100\nM_TOP=200\n[SET1]\nC0=2\nC1=5\nC2=600\nC3=1\nC4=70\nC5=1\n"
                                "[SET2]\nC11=/videos\n"));
     LoggingSettingsValues controls({Row1, Row2});
-    SettingsFile::restoreSettings(m_path, controls, ProgramDir);
+    SettingsFile::restoreSettings(Storage, m_path, controls, ProgramDir);
     // Row 2 is applied between the preset index and the saved values, which therefore win.
     QCOMPARE(controls.log,
              (QStringList{u"left=100"_s, u"top=200"_s, u"preset=2"_s, u"frameSize=0"_s, u"codec=0"_s,
@@ -140,7 +144,7 @@ void TestSettingsFile::restoredValues()
 
     QVERIFY(writeBytes(m_path, ini));
     LoggingSettingsValues controls({Row1, Row2});
-    SettingsFile::restoreSettings(m_path, controls, ProgramDir);
+    SettingsFile::restoreSettings(Storage, m_path, controls, ProgramDir);
     QCOMPARE(controls.windowLeft(), left);
     QCOMPARE(controls.presetIndex(), preset);
     QCOMPARE(controls.value(Parameter::FrameRate), frameRate);
@@ -171,7 +175,7 @@ void TestSettingsFile::brokenPresetStopsRestore()
                                "[SET2]\nC11=/videos\n"));
     LoggingSettingsValues controls(rows);
     try {
-        SettingsFile::restoreSettings(m_path, controls, ProgramDir);
+        SettingsFile::restoreSettings(Storage, m_path, controls, ProgramDir);
         QFAIL("no error raised");
     } catch (const TevaroError &e) {
         QCOMPARE(e.message(), u"'' は整数ではありません"_s);
@@ -194,7 +198,7 @@ void TestSettingsFile::saveKeepsForeignContent()
     controls.setWindowLeft(-8);
     controls.setWindowTop(40);
     controls.setOutputFolder(u"D:\\out"_s);
-    SettingsFile::saveSettings(m_path, controls);
+    SettingsFile::saveSettings(Storage, m_path, controls);
     QCOMPARE(readBytes(m_path),
              QByteArray("; mine\r\n[Mine]\r\nkey=value\r\n\r\n"
                         "[set1]\r\nc2=2048\r\nOwn=1\r\nC0=-1\r\nC1=30\r\nC3=0\r\nC4=128\r\nC5=0\r\n"
@@ -205,7 +209,7 @@ void TestSettingsFile::saveKeepsForeignContent()
 void TestSettingsFile::saveAndRestoreAgain()
 {
     LoggingSettingsValues first({Row1, Row2});
-    SettingsFile::restoreSettings(m_path, first, ProgramDir);
+    SettingsFile::restoreSettings(Storage, m_path, first, ProgramDir);
     first.setWindowLeft(321);
     first.setWindowTop(123);
     first.setPresetIndex(2);
@@ -215,10 +219,10 @@ void TestSettingsFile::saveAndRestoreAgain()
     first.setValue(Parameter::AudioBitrate, 320);
     first.setValue(Parameter::FrameSize, 1);
     first.setOutputFolder(u"/home/u/動画 $x `y`"_s);
-    SettingsFile::saveSettings(m_path, first);
+    SettingsFile::saveSettings(Storage, m_path, first);
 
     LoggingSettingsValues second({Row1, Row2});
-    SettingsFile::restoreSettings(m_path, second, ProgramDir);
+    SettingsFile::restoreSettings(Storage, m_path, second, ProgramDir);
     QCOMPARE(second.windowLeft(), first.windowLeft());
     QCOMPARE(second.windowTop(), first.windowTop());
     QCOMPARE(second.presetIndex(), first.presetIndex());
@@ -236,9 +240,9 @@ void TestSettingsFile::firstSaveMakesFolder()
     const QString path = m_dir->filePath(u"config/tevaro/Tevaro.ini"_s);
     LoggingSettingsValues controls({Row1});
     controls.setOutputFolder(u"/videos"_s);
-    SettingsFile::saveSettings(path, controls);
+    SettingsFile::saveSettings(Storage, path, controls);
     LoggingSettingsValues restored({Row1});
-    SettingsFile::restoreSettings(path, restored, ProgramDir);
+    SettingsFile::restoreSettings(Storage, path, restored, ProgramDir);
     QCOMPARE(restored.outputFolder(), u"/videos"_s);
 }
 
@@ -259,7 +263,7 @@ void TestSettingsFile::unwritableFile()
 
     LoggingSettingsValues controls({Row1});
     try {
-        SettingsFile::saveSettings(path, controls);
+        SettingsFile::saveSettings(Storage, path, controls);
         QFAIL("no error raised");
     } catch (const TevaroError &e) {
         QCOMPARE(e.message(), QDir::toNativeSeparators(path) + u" に書き込めません"_s);
@@ -348,7 +352,7 @@ void TestSettingsFile::hostileFileRestoresAndSaves()
     const QByteArray before = readBytes(m_path);
 
     LoggingSettingsValues controls({Row1, Row2});
-    SettingsFile::restoreSettings(m_path, controls, ProgramDir);
+    SettingsFile::restoreSettings(Storage, m_path, controls, ProgramDir);
     QCOMPARE(controls.windowLeft(), 20);
     QCOMPARE(controls.presetIndex(), 1);
     QCOMPARE(controls.value(Parameter::FrameRate), frameRate);
@@ -357,7 +361,7 @@ void TestSettingsFile::hostileFileRestoresAndSaves()
     controls.setWindowLeft(321);
     QString message;
     try {
-        SettingsFile::saveSettings(m_path, controls);
+        SettingsFile::saveSettings(Storage, m_path, controls);
     } catch (const TevaroError &e) {
         message = e.message();
     }
@@ -371,7 +375,7 @@ void TestSettingsFile::hostileFileRestoresAndSaves()
     QCOMPARE(message, QString());
     QVERIFY2(foreignPieces(readBytes(m_path)) == foreignPieces(before), "every foreign line is kept");
     LoggingSettingsValues restored({Row1, Row2});
-    SettingsFile::restoreSettings(m_path, restored, ProgramDir);
+    SettingsFile::restoreSettings(Storage, m_path, restored, ProgramDir);
     QCOMPARE(restored.windowLeft(), 321);
     QCOMPARE(restored.value(Parameter::FrameRate), frameRate);
 }
@@ -422,12 +426,12 @@ void TestSettingsFile::readOnlyPlaces()
         [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
 
     LoggingSettingsValues controls({Row1});
-    SettingsFile::restoreSettings(path, controls, ProgramDir);
+    SettingsFile::restoreSettings(Storage, path, controls, ProgramDir);
     QCOMPARE(controls.windowLeft(), 33);
     controls.setWindowLeft(44);
     QString message;
     try {
-        SettingsFile::saveSettings(path, controls);
+        SettingsFile::saveSettings(Storage, path, controls);
     } catch (const TevaroError &e) {
         message = e.message();
     }
@@ -435,7 +439,7 @@ void TestSettingsFile::readOnlyPlaces()
     if (message.isEmpty()) {
         QVERIFY2(!mustFail, "the save cannot have succeeded");
         LoggingSettingsValues restored({Row1});
-        SettingsFile::restoreSettings(path, restored, ProgramDir);
+        SettingsFile::restoreSettings(Storage, path, restored, ProgramDir);
         QCOMPARE(restored.windowLeft(), 44);
         QVERIFY(readBytes(path).startsWith("; mine\n[SET]\nM_LEFT=44\n"));
         return;

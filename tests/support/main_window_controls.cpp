@@ -1,7 +1,8 @@
 #include "support/main_window_controls.h"
 
+#include <QAbstractItemModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QSlider>
 #include <QTimer>
 
@@ -50,9 +51,9 @@ FadeButton *MainWindowControls::startButton() const
 {
     return control<FadeButton>(m_window, "Button10");
 }
-QListWidget *MainWindowControls::inputList() const
+QListView *MainWindowControls::inputList() const
 {
-    return control<QListWidget>(m_window, "ListBox1");
+    return control<QListView>(m_window, "ListBox1");
 }
 BevelPanel *MainWindowControls::dropHint() const
 {
@@ -97,10 +98,10 @@ BevelPanel *MainWindowControls::frameSizeDivider() const
 
 QStringList MainWindowControls::listedInputs() const
 {
-    const QListWidget *list = inputList();
+    const QAbstractItemModel *rows = inputList()->model();
     QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
+    for (int i = 0; i < rows->rowCount(); ++i)
+        items.append(rows->index(i, 0).data(Qt::DisplayRole).toString());
     return items;
 }
 

@@ -10,7 +10,7 @@ class FadeButton;
 class GradientProgressBar;
 class MultiColumnComboBox;
 class QLabel;
-class QListWidget;
+class QListView;
 class QSlider;
 class QTimer;
 
@@ -29,7 +29,7 @@ public:
     FadeButton *informationButton() const;
     FadeButton *clearButton() const;
     FadeButton *startButton() const;
-    QListWidget *inputList() const;
+    QListView *inputList() const;
     BevelPanel *dropHint() const;
     MultiColumnComboBox *presetList() const;
     MultiColumnComboBox *codecList() const;

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QImage>
-#include <QListWidget>
+#include <QListView>
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTest>

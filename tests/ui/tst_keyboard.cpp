@@ -1,5 +1,5 @@
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStandardPaths>

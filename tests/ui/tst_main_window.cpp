@@ -5,7 +5,7 @@
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
@@ -249,13 +249,19 @@ private slots:
         QCoreApplication::processEvents();
 
         const QFontMetrics metrics(list->font());
-        for (int row = 0; row < list->count(); ++row) {
-            const QListWidgetItem *item = list->item(row);
-            QVERIFY2(list->visualItemRect(item).width() >= metrics.horizontalAdvance(item->text()),
-                     qPrintable(item->text()));
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex item = list->model()->index(row, 0);
+            const QString text = item.data(Qt::DisplayRole).toString();
+            QVERIFY2(list->visualRect(item).width() >= metrics.horizontalAdvance(text), qPrintable(text));
         }
         QTRY_VERIFY(list->horizontalScrollBar()->isVisible());
         QVERIFY(list->horizontalScrollBar()->maximum() > 0);
+
+        // Cleared, the list forgets the long row's width.
+        QTest::mouseClick(fixture.controls().clearButton(), Qt::LeftButton);
+        dropAt(&window, centreOf(&window, list), fileUrls({shortName}));
+        QCOMPARE(listed(window), QStringList({shortName}));
+        QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
     }
 
     void firstActivationRunsOnce()

@@ -38,7 +38,7 @@ const Placement Placements[] = {
     {"Button1", "Panel0", {84, 0, 20, 20}, "FadeButton", " 閉じる"},
     {"L1_00", "Panel1", {8, 138, 53, 11}, "ShadowLabel", nullptr},
     {"Button5", "Panel1", {360, 128, 20, 18}, "FadeButton", " 一覧をｸﾘｱ"},
-    {"ListBox1", "Panel1", {6, 8, 374, 120}, "QListWidget", " 変換対象ファイル"},
+    {"ListBox1", "Panel1", {6, 8, 374, 120}, "QListView", " 変換対象ファイル"},
     {"C2_00", "Panel1", {64, 134, 286, 19}, "MultiColumnComboBox", " おまかせ設定"},
     {"C2_04", "Panel1", {204, 126, 132, 19}, "MultiColumnComboBox", " 動画のｺｰﾃﾞｯｸ"},
     {"Panel11", "Panel1", {6, 8, 374, 120}, "BevelPanel", " ここにファイルをドロップ(複数可)"},

@@ -1,5 +1,5 @@
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>

@@ -33,8 +33,7 @@ QList<Line> plan(const QStringList &inputs, const EncodeSettings &settings, bool
 
 QString dryRunLine(const QString &program, const EncodeSettings &settings, const BatchItem &item)
 {
-    return EncoderCommand::buildEncodeCommandLine(program, settings, item.inputPath,
-                                                  u'"' + item.outputPath + u'"');
+    return EncoderCommand::buildEncodeCommandLine(program, settings, item.inputPath, item.outputPath);
 }
 
 QByteArray shellLine(const QString &program, const EncodeSettings &settings, const BatchItem &item)
@@ -46,11 +45,9 @@ QByteArray shellLine(const QString &program, const EncodeSettings &settings, con
     // status is the encoder's. The file gets the mode the encoder would have given a new file.
     const QString output = item.outputPath;
     const QString folder = output.left(output.lastIndexOf(u'/'));
-    const QStringList arguments = EncoderCommand::buildEncodeArguments(settings, item.inputPath, output);
-    const QString outputArgument = EncoderCommand::encoderPathArgument(output, PathRules::nativeStyle());
-    qsizetype outputAt = arguments.lastIndexOf(outputArgument);
-    if (outputAt < 0)
-        outputAt = arguments.size() - 1;
+    const EncoderCommand::RunArguments run = EncoderCommand::encodeRun(settings, item.inputPath, output);
+    const QStringList arguments = run.toList(PathRules::nativeStyle());
+    const qsizetype outputAt = run.outputIndex();
 
     // File names go back to the bytes they came from.
     QList<QByteArray> words{FileNames::encodeFileName(program)};
@@ -60,18 +57,17 @@ QByteArray shellLine(const QString &program, const EncodeSettings &settings, con
         FileNames::encodeFileName(QString(folder + QString::fromUtf16(TemporaryTemplate)));
     const QByteArray target = FileNames::encodeFileName(output);
 
-    QByteArray encoder;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        if (i > 0)
-            encoder += ' ';
-        // The output argument with the temporary file in place of the output (any "file:"
-        // prefix kept).
-        if (i - 1 == outputAt) {
-            const QByteArray &word = words.at(i);
-            const QByteArray prefix = word.endsWith(target) ? word.chopped(target.size()) : QByteArray();
-            encoder += (prefix.isEmpty() ? QByteArray() : ShellQuote::quote(prefix)) + "\"$t\"";
+    QByteArray encoder = ShellQuote::quote(words.first());
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        encoder += ' ';
+        if (i == outputAt) {
+            // The temporary file in place of the output, with the output's "file:" prefix if any.
+            const QString prefix = arguments.at(i).chopped(output.size());
+            encoder +=
+                (prefix.isEmpty() ? QByteArray() : ShellQuote::quote(FileNames::encodeFileName(prefix))) +
+                "\"$t\"";
         } else
-            encoder += ShellQuote::quote(words.at(i));
+            encoder += ShellQuote::quote(words.at(i + 1));
     }
     return "(" + ShellQuote::setup(words + QList<QByteArray>{temporary, target}) +
            "t=; trap '[ -z \"$t\" ] || rm -f \"$t\"' EXIT; trap 'exit 129' HUP; trap 'exit 130' INT; "

@@ -9,13 +9,13 @@ using namespace Qt::StringLiterals;
 
 namespace BatchSettings {
 
-BatchSetup resolve(const BatchOptions &options, const QStringList &presetLines, const QString &iniPath,
-                   const QString &defaultOutputFolder)
+BatchSetup resolve(const BatchOptions &options, const QStringList &presetLines,
+                   const SettingsStorage &storage, const QString &iniPath, const QString &defaultOutputFolder)
 {
     BatchSetup setup;
     SettingsValues controls(presetLines);
     try {
-        SettingsFile::restoreSettings(iniPath, controls, defaultOutputFolder);
+        SettingsFile::restoreSettings(storage, iniPath, controls, defaultOutputFolder);
     } catch (const TevaroError &error) {
         if (!options.preset) {
             setup.error =

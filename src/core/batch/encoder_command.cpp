@@ -105,12 +105,12 @@ int expectedVideoKbps(const EncodeSettings &settings)
 
 namespace {
 
-// Everything between the input and the output path, in order. Both the argument list and the
-// one-line rendering are made from this one list, so they cannot drift apart.
+// Everything between the input and the output path, in order.
 QStringList encodeOptions(const EncodeSettings &settings)
 {
     const bool wide = settings.frameSize() == FrameSize::Wide;
-    // The described options in their order; the options for devices go before the format.
+    // The conversion's own options in their fixed order; the options for devices go before the
+    // format.
     QStringList options{u"-y"_s,
                         u"-flags"_s,
                         u"bitexact"_s,
@@ -138,11 +138,6 @@ QStringList encodeOptions(const EncodeSettings &settings)
 QStringList thumbnailOptions()
 {
     return {u"-f"_s, u"image2"_s, u"-ss"_s, u"5"_s, u"-vframes"_s, u"1"_s, u"-s"_s, u"80x60"_s, u"-an"_s};
-}
-
-QString quoted(const QString &text)
-{
-    return u'"' + text + u'"';
 }
 
 bool isSchemeChar(QChar c)
@@ -186,6 +181,70 @@ QString encoderPathArgument(const QString &path, PathStyle style)
     return u"file:"_s + path;
 }
 
+void RunArguments::addOptions(const QStringList &options)
+{
+    for (const QString &option : options)
+        m_entries.append({option, false});
+}
+
+void RunArguments::addPath(const QString &path)
+{
+    m_entries.append({path, true});
+}
+
+qsizetype RunArguments::outputIndex() const
+{
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        if (m_entries.at(i).isPath)
+            return i;
+    }
+    return -1;
+}
+
+QStringList RunArguments::toList(PathStyle style) const
+{
+    QStringList arguments;
+    arguments.reserve(m_entries.size());
+    for (const Entry &entry : m_entries)
+        arguments.append(entry.isPath ? encoderPathArgument(entry.text, style) : entry.text);
+    return arguments;
+}
+
+QString RunArguments::toDisplayLine() const
+{
+    QString line;
+    for (const Entry &entry : m_entries) {
+        if (!line.isEmpty())
+            line += u' ';
+        line += entry.isPath ? u'"' + entry.text + u'"' : entry.text;
+    }
+    return line;
+}
+
+RunArguments encodeRun(const EncodeSettings &settings, const QString &inputPath, const QString &outputPath)
+{
+    RunArguments run;
+    run.addOptions({u"-i"_s});
+    run.addPath(inputPath);
+    run.addOptions(encodeOptions(settings));
+    run.addPath(outputPath);
+    return run;
+}
+
+RunArguments thumbnailRun(const QString &inputPath, const QString &thumbnailPath)
+{
+    RunArguments run;
+    run.addOptions({u"-i"_s});
+    run.addPath(inputPath);
+    run.addOptions(thumbnailOptions());
+    // The image writer expands "%d" and its kin in an output name unless told to write a
+    // single file under exactly that name.
+    if (thumbnailPath.contains(u'%'))
+        run.addOptions({u"-update"_s, u"1"_s});
+    run.addPath(thumbnailPath);
+    return run;
+}
+
 QStringList buildEncodeArguments(const EncodeSettings &settings, const QString &inputPath,
                                  const QString &outputPath)
 {
@@ -195,19 +254,13 @@ QStringList buildEncodeArguments(const EncodeSettings &settings, const QString &
 QStringList buildEncodeArguments(const EncodeSettings &settings, const QString &inputPath,
                                  const QString &outputPath, PathStyle style)
 {
-    QStringList arguments{u"-i"_s, encoderPathArgument(inputPath, style)};
-    arguments += encodeOptions(settings);
-    arguments += encoderPathArgument(outputPath, style);
-    return arguments;
+    return encodeRun(settings, inputPath, outputPath).toList(style);
 }
 
 QString buildEncodeCommandLine(const QString &program, const EncodeSettings &settings,
-                               const QString &inputPath, const QString &quotedOutputPath)
+                               const QString &inputPath, const QString &outputPath)
 {
-    QString line = program + u" -i "_s + quoted(inputPath);
-    for (const QString &option : encodeOptions(settings))
-        line += u' ' + option;
-    return line + u' ' + quotedOutputPath;
+    return program + u' ' + encodeRun(settings, inputPath, outputPath).toDisplayLine();
 }
 
 QStringList buildThumbnailArguments(const QString &inputPath, const QString &thumbnailPath)
@@ -217,22 +270,12 @@ QStringList buildThumbnailArguments(const QString &inputPath, const QString &thu
 
 QStringList buildThumbnailArguments(const QString &inputPath, const QString &thumbnailPath, PathStyle style)
 {
-    QStringList arguments{u"-i"_s, encoderPathArgument(inputPath, style)};
-    arguments += thumbnailOptions();
-    // The image writer expands "%d" and its kin in an output name unless told to write a
-    // single file under exactly that name.
-    if (thumbnailPath.contains(u'%'))
-        arguments += {u"-update"_s, u"1"_s};
-    arguments += encoderPathArgument(thumbnailPath, style);
-    return arguments;
+    return thumbnailRun(inputPath, thumbnailPath).toList(style);
 }
 
 QString buildThumbnailParameters(const QString &inputPath, const QString &programDir, PathStyle style)
 {
-    QString line = u"-i "_s + quoted(inputPath);
-    for (const QString &option : thumbnailOptions())
-        line += u' ' + option;
-    return line + u' ' + quoted(thumbnailPath(programDir, style));
+    return thumbnailRun(inputPath, thumbnailPath(programDir, style)).toDisplayLine();
 }
 
 } // namespace EncoderCommand

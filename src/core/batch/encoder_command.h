@@ -46,6 +46,42 @@ QStringList deviceOptions(const EncodeSettings &settings);
 /// the encoder comes near the asked bitrate.
 int expectedVideoKbps(const EncodeSettings &settings);
 
+/// One run's arguments in order, its file paths marked as such: the list handed to the process
+/// and every rendering of the run are made from these same entries.
+class RunArguments
+{
+public:
+    struct Entry
+    {
+        QString text;
+        bool isPath = false;
+    };
+
+    void addOptions(const QStringList &options);
+    void addPath(const QString &path);
+
+    const QList<Entry> &entries() const { return m_entries; }
+    /// The index of the last path, the run's output; -1 when there is none.
+    qsizetype outputIndex() const;
+    /// As handed to the process (no program name, no quoting): each path through
+    /// encoderPathArgument().
+    QStringList toList(PathStyle style) const;
+    /// The one-line rendering for display and logs (no program name): each path as it is,
+    /// between double quotes, the other arguments as they are, joined by single spaces.
+    QString toDisplayLine() const;
+
+private:
+    QList<Entry> m_entries;
+};
+
+/// The conversion run: -i IN -y -flags bitexact -s WxH -aspect A -vcodec codec -b Nk -r N
+/// -acodec pcm_s16le -ab Nk -ar RATE, then deviceOptions(), then -f avi OUT.
+RunArguments encodeRun(const EncodeSettings &settings, const QString &inputPath, const QString &outputPath);
+
+/// The thumbnail run: -i IN -f image2 -ss 5 -vframes 1 -s 80x60 -an THUMB; a THUMB holding "%"
+/// is preceded by "-update 1", so that the image writer takes it as a name and not as a pattern.
+RunArguments thumbnailRun(const QString &inputPath, const QString &thumbnailPath);
+
 /// The conversion run's arguments, as handed to the process (no program name, no quoting):
 /// -i IN -y -flags bitexact -s WxH -aspect A -vcodec codec -b Nk -r N -acodec pcm_s16le -ab Nk
 /// -ar RATE, then deviceOptions(), then -f avi OUT. IN and OUT pass through
@@ -56,9 +92,9 @@ QStringList buildEncodeArguments(const EncodeSettings &settings, const QString &
                                  const QString &outputPath, PathStyle style);
 
 /// The one-line rendering of the conversion run, for display and logs:
-/// program + " -i \"IN\" -y ... -ar RATE " + deviceOptions() + " -f avi " + quotedOutputPath.
+/// program + " -i \"IN\" -y ... -ar RATE " + deviceOptions() + " -f avi \"OUT\"".
 QString buildEncodeCommandLine(const QString &program, const EncodeSettings &settings,
-                               const QString &inputPath, const QString &quotedOutputPath);
+                               const QString &inputPath, const QString &outputPath);
 
 /// The thumbnail run's arguments: -i IN -f image2 -ss 5 -vframes 1 -s 80x60 -an THUMB.
 /// IN and THUMB pass through encoderPathArgument() in the native style; a THUMB holding "%" is
@@ -67,7 +103,8 @@ QStringList buildThumbnailArguments(const QString &inputPath, const QString &thu
 QStringList buildThumbnailArguments(const QString &inputPath, const QString &thumbnailPath, PathStyle style);
 
 /// The thumbnail run's parameters as one line (no program name):
-/// -i "IN" -f image2 -ss 5 -vframes 1 -s 80x60 -an "programDir<sep>_thumb.jpg".
+/// -i "IN" -f image2 -ss 5 -vframes 1 -s 80x60 -an "programDir<sep>_thumb.jpg" ("-update 1"
+/// before a name holding "%", as the run has it).
 QString buildThumbnailParameters(const QString &inputPath, const QString &programDir, PathStyle style);
 
 } // namespace EncoderCommand

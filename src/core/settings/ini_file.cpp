@@ -4,21 +4,11 @@
 #include <cstring>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLatin1StringView>
-#include <QSaveFile>
 #include <QStringDecoder>
 
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include "core/program/tevaro_error.h"
-#include "core/text/file_names.h"
 #include "core/text/text_rules.h"
 
 using namespace Qt::StringLiterals;
@@ -156,38 +146,11 @@ QString fullPath(const QString &path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-#ifdef Q_OS_UNIX
-bool syncToDisk(QFileDevice &file)
-{
-    return ::fsync(file.handle()) == 0;
-}
-
-// The new file takes the old one's owner and mode: a save run by root must not hand a user's
-// settings to root. Where the owner cannot be given (not root, a file system without owners),
-// the file stays the saving user's; false then.
-bool keepOwnerAndMode(QFileDevice &file, const struct stat &old)
-{
-    struct stat now
-    {
-    };
-    if (::fstat(file.handle(), &now) != 0)
-        return false;
-    const bool owner = (now.st_uid == old.st_uid && now.st_gid == old.st_gid) ||
-                       ::fchown(file.handle(), old.st_uid, old.st_gid) == 0;
-    // After the owner, as a change of owner clears the set-id bits.
-    return ::fchmod(file.handle(), old.st_mode & 07777) == 0 && owner;
-}
-#else
-bool syncToDisk(QFileDevice &)
-{
-    return true;
-}
-#endif
-
 } // namespace
 
-IniFile::IniFile(QString path)
+IniFile::IniFile(QString path, const SettingsStorage &storage)
     : m_path(std::move(path))
+    , m_storage(storage)
     , m_utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
     , m_shiftJis("Shift_JIS", QStringDecoder::Flag::Stateless)
 {
@@ -201,55 +164,7 @@ IniFile::IniFile(QString path)
 
 void IniFile::read()
 {
-#ifdef Q_OS_UNIX
-    // Only a regular file is opened: a FIFO would block the open until a writer comes, a device
-    // may never end (or act on being opened). The type is checked again on the open descriptor,
-    // in case the path changed in between, and the open never waits.
-    const QByteArray name = FileNames::encodeFileName(m_path);
-    struct stat status
-    {
-    };
-    if (::stat(name.constData(), &status) != 0) {
-        m_unreadable = errno != ENOENT && errno != ENOTDIR;
-        return;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        m_unreadable = true;
-        return;
-    }
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        if (descriptor >= 0)
-            ::close(descriptor);
-        m_unreadable = true;
-        return;
-    }
-    m_bytes.reserve(qsizetype(status.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-        if (got > 0) {
-            m_bytes.append(buffer, got);
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            m_unreadable = true;
-            break;
-        }
-    }
-    ::close(descriptor);
-#else
-    const QFileInfo info(m_path);
-    if (!info.exists())
-        return;
-    QFile file(m_path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        m_unreadable = true;
-        return;
-    }
-    m_bytes = file.readAll();
-    m_unreadable = file.error() != QFileDevice::NoError;
-#endif
+    m_unreadable = m_storage.read(m_path, m_bytes) == SettingsStorage::ReadResult::Refused;
 }
 
 IniFile::Span IniFile::spanAt(qsizetype start) const
@@ -577,35 +492,8 @@ QByteArray IniFile::bytes() const
 
 void IniFile::save() const
 {
-    // Written to a new file that then replaces the old one, so that a failure at any point
-    // leaves the previous settings whole. QSaveFile's own buffering can hide a full disk (its
-    // commit() then still renames a short file over the old one), so every write goes to the
-    // file at once and is checked, and the data must be on the disk, at full size, before
-    // the rename.
-    const auto refuse = [this] { throw TevaroError(u"%1 に書き込めません"_s.arg(fullPath(m_path))); };
-    if (m_unreadable)
-        refuse();
-#ifdef Q_OS_UNIX
-    // What the path leads to now: the save replaces that file, and nothing but a regular one.
-    struct stat old
-    {
-    };
-    const bool exists = ::stat(FileNames::encodeFileName(m_path).constData(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
-        refuse();
-#else
-    if (QFileInfo::exists(m_path) && !QFileInfo(m_path).isFile())
-        refuse();
-#endif
-    const QByteArray bytes = this->bytes();
-    QSaveFile file(m_path);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                         file.write(bytes) == bytes.size() && file.flush() && syncToDisk(file) &&
-                         file.size() == bytes.size();
-#ifdef Q_OS_UNIX
-    if (written && exists)
-        keepOwnerAndMode(file, old);
-#endif
-    if (!written || !file.commit())
-        refuse();
+    // The storage writes a new file that then replaces the old one, so that a failure at any
+    // point leaves the previous settings whole; it replaces nothing but a regular file.
+    if (m_unreadable || !m_storage.replace(m_path, bytes()))
+        throw TevaroError(u"%1 に書き込めません"_s.arg(fullPath(m_path)));
 }

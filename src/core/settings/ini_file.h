@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include "core/settings/settings_storage.h"
+
 /// A Windows private-profile ("INI") file, read whole when constructed and written whole by save().
 ///
 /// Reading: a missing file has no keys; section and key names match without regard to letter
@@ -28,7 +30,8 @@ public:
     /// At most this many bytes of a value are read.
     static constexpr qsizetype MaxValueBytes = 2047;
 
-    explicit IniFile(QString path);
+    /// Reads the file at path from storage, which must outlive this object.
+    IniFile(QString path, const SettingsStorage &storage);
 
     const QString &path() const { return m_path; }
 
@@ -103,6 +106,7 @@ private:
     Line newLine(const QString &text) const;
 
     QString m_path;
+    const SettingsStorage &m_storage;
     QByteArray m_bytes;
     qsizetype m_textStart = 0; // 3 after a byte-order mark
     QByteArray m_newline = QByteArrayLiteral("\n");

@@ -37,9 +37,10 @@ void restoreFit(const IniFile &ini, SettingsControls &controls)
 
 } // namespace
 
-void restoreSettings(const QString &iniPath, SettingsControls &controls, const QString &programDir)
+void restoreSettings(const SettingsStorage &storage, const QString &iniPath, SettingsControls &controls,
+                     const QString &programDir)
 {
-    const IniFile ini(iniPath);
+    const IniFile ini(iniPath, storage);
     controls.setWindowLeft(ini.readInt(PositionSection, LeftKey, controls.windowLeft()));
     controls.setWindowTop(ini.readInt(PositionSection, TopKey, controls.windowTop()));
     controls.setPresetIndex(ini.readInt(ParameterSection, PresetKey, controls.presetIndex()));
@@ -54,9 +55,9 @@ void restoreSettings(const QString &iniPath, SettingsControls &controls, const Q
     restoreFit(ini, controls);
 }
 
-void saveSettings(const QString &iniPath, const SettingsControls &controls)
+void saveSettings(const SettingsStorage &storage, const QString &iniPath, const SettingsControls &controls)
 {
-    IniFile ini(iniPath);
+    IniFile ini(iniPath, storage);
     ini.writeInt(PositionSection, LeftKey, controls.windowLeft());
     ini.writeInt(PositionSection, TopKey, controls.windowTop());
     ini.writeInt(ParameterSection, PresetKey, controls.presetIndex());

@@ -2,37 +2,46 @@
 
 #include <cmath>
 
+#include <QAbstractItemModel>
 #include <QFontMetricsF>
 
-WidestRowDelegate::WidestRowDelegate(const QFont &font, QObject *parent)
+WidestRowDelegate::WidestRowDelegate(const QFont &font, QAbstractItemModel *model, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_font(font)
+    , m_model(model)
     , m_advances(0x10000, -1.0)
-{}
+{
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &under, int first, int last) {
+                if (!under.isValid())
+                    measureRows(first, last);
+            });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        m_widest = 0;
+        measureRows(0, m_model->rowCount() - 1);
+    });
+    measureRows(0, model->rowCount() - 1);
+}
 
-void WidestRowDelegate::addTexts(const QStringList &texts)
+void WidestRowDelegate::measureRows(int first, int last)
 {
     // Shaping every text costs seconds for a big folder; the sum of the characters' own advances
     // costs almost nothing. Only the text that looks widest is shaped, and the larger of the two
     // figures is kept, so that kerning or a fallback font never leaves a row cut short.
-    const QString *widest = nullptr;
+    QString widest;
     qreal widestEstimate = -1;
-    for (const QString &text : texts) {
+    for (int row = first; row <= last; ++row) {
+        QString text = m_model->index(row, 0).data(Qt::DisplayRole).toString();
         const qreal width = estimate(text);
         if (width > widestEstimate) {
             widestEstimate = width;
-            widest = &text;
+            widest = std::move(text);
         }
     }
-    if (!widest)
+    if (widestEstimate < 0)
         return;
-    const qreal shaped = QFontMetricsF(m_font).horizontalAdvance(*widest);
+    const qreal shaped = QFontMetricsF(m_font).horizontalAdvance(widest);
     m_widest = qMax(m_widest, int(std::ceil(qMax(shaped, widestEstimate))));
-}
-
-void WidestRowDelegate::clear()
-{
-    m_widest = 0;
 }
 
 qreal WidestRowDelegate::estimate(const QString &text)
