@@ -55,11 +55,6 @@ public:
     /// below it, nothing for a path that names nothing.
     void addInputItem(const QString &path);
 
-    /// The work of the first activation; does nothing once it has succeeded.
-    void runFirstActivation();
-
-    /// The conversion parameters as the controls show them now.
-    EncodeSettings currentEncodeSettings() const;
     /// The batch's progress window, made when it is first needed.
     ProgressWindow &progressWindow();
 
@@ -92,7 +87,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    /// The work of the first activation; does nothing once it has succeeded.
+    void runFirstActivation();
     void retryFirstActivation();
+    /// The conversion parameters as the controls show them now.
+    EncodeSettings currentEncodeSettings() const;
     QString settingsPath() const;
     void buildTitleStrip();
     void buildInputArea();

@@ -38,7 +38,7 @@ private slots:
         MainWindowFixture fixture({.arguments = {clip}, .realEncoder = true});
         MainWindow &window = fixture.window();
         window.show();
-        window.runFirstActivation();
+        sendActivation(window);
         QVERIFY(window.startupDone());
 
         const QString output = media.filePath(u"out/nested"_s);
@@ -80,7 +80,7 @@ private slots:
         MainWindow &window = fixture.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.runFirstActivation();
+        sendActivation(window);
         fixture.controls().outputFolderEdit()->setText(media.filePath(u"out"_s));
 
         QTest::mouseClick(fixture.controls().startButton(), Qt::LeftButton);

@@ -1,5 +1,9 @@
 #include "support/main_window_fixture.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+
 #include "core/batch/batch_driver.h"
 #include "platform/local_batch_platform.h"
 #include "support/in_memory_batch_platform.h"
@@ -42,4 +46,16 @@ InMemoryBatchPlatform &MainWindowFixture::platform()
     if (!scripted)
         qFatal("a window on the real encoder has no scripted runs");
     return *scripted;
+}
+
+void sendActivation(QWidget &window)
+{
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&window, &activation);
+}
+
+void returnFromAnotherProgram(QWidget &window)
+{
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    sendActivation(window);
 }

@@ -15,6 +15,7 @@ class BatchDriver;
 class BatchPlatform;
 class InMemoryBatchPlatform;
 class MainWindow;
+class QWidget;
 
 /// How a test's main window is made; each field left out keeps the plain default.
 struct WindowOptions
@@ -63,3 +64,9 @@ private:
     std::unique_ptr<BatchDriver> m_driver;
     std::unique_ptr<MainWindow> m_window;
 };
+
+/// What the window system sends when the window turns active: the first one runs the window's
+/// first activation, later ones retry it only after a return from another program.
+void sendActivation(QWidget &window);
+/// The user coming back from another program, then the window turning active.
+void returnFromAnotherProgram(QWidget &window);

@@ -52,7 +52,7 @@ private slots:
         m_window = &m_fixture->window();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        m_window->runFirstActivation();
+        sendActivation(*m_window);
         QVERIFY(m_window->startupDone());
     }
     void cleanup() { m_fixture.reset(); }

@@ -151,7 +151,7 @@ private slots:
         themed.setNames(u"clip.mp4 -> clip.avi"_s);
         const QImage after = themed.grab().toImage();
         QCOMPARE(after, before);
-        // The percentage keeps its described #464646, over the bar's black and its gradient alike.
+        // The percentage keeps its own #464646, over the bar's black and its gradient alike.
         qInfo("percentage: %.1f:1", textContrast(after, QRect(228, 50, 30, 11)));
         for (const Sample &sample :
              {Sample{"name line", {96, 20, 120, 14}}, Sample{"size line", {96, 32, 70, 14}}}) {
@@ -181,7 +181,7 @@ private:
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return {};
-        window.runFirstActivation();
+        sendActivation(window);
         window.addInputItem(clip);
         if (dark && !beforeTheWindow)
             QApplication::setPalette(darkDesktop());

@@ -55,7 +55,7 @@ void TestInputExpansion::sameListAsTheWindow()
 
     MainWindowFixture fixture({.arguments = arguments});
     MainWindow &window = fixture.window();
-    window.runFirstActivation();
+    sendActivation(window);
     const QStringList listed = window.inputs().paths();
     const QStringList expanded = expandInputs(arguments);
     QDir::setCurrent(previous);
@@ -79,7 +79,7 @@ void TestInputExpansion::oddNamesListedAlike()
 
     MainWindowFixture fixture({.arguments = arguments});
     MainWindow &window = fixture.window();
-    window.runFirstActivation();
+    sendActivation(window);
 
     // Escaped bytes sort after every letter.
     const QStringList expected{oddPath(media.filePath(u"plain"_s), ShiftJisName),

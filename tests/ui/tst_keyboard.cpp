@@ -211,7 +211,7 @@ private slots:
         MainWindowFixture fixture({.arguments = {clip}});
         MainWindow &window = fixture.window();
         window.show();
-        window.runFirstActivation();
+        sendActivation(window);
         QTest::mouseClick(fixture.controls().startButton(), Qt::LeftButton);
         ProgressWindow &progress = window.progressWindow();
         QVERIFY(progress.isVisible());

@@ -111,7 +111,7 @@ private slots:
             {.profile = profile, .settings = "[SET1]\nC0=" + QByteArray::number(savedRow) + "\n"});
         MainWindow &window = fixture.window();
         window.show();
-        window.runFirstActivation();
+        sendActivation(window);
         auto *presets = fixture.controls().presetList();
         if (shownName.isEmpty()) {
             QCOMPARE(fixture.errors().messages.size(), 1);
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&other));
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.runFirstActivation();
+        sendActivation(window);
         QCOMPARE(listed(window), QStringList({media.filePath(u"clip.mp4"_s)}));
         QVERIFY(fixture.errors().messages.isEmpty());
     }
@@ -300,13 +300,13 @@ private slots:
                                               "good,AVI,720x480,MJPEG,25fps,2048kbps,PCM,48000Hz,128kbps\n",
                                    .arguments = {media.filePath(u"clip.mp4"_s)}});
         MainWindow &window = fixture.window();
-        window.runFirstActivation();
+        sendActivation(window);
         QVERIFY(!window.startupDone());
         QCOMPARE(fixture.errors().messages, QStringList({u"'' は整数ではありません."_s}));
         QVERIFY(listed(window).isEmpty()); // the command line comes after the restore
 
         fixture.folder().writeFile(u"Tevaro.ini"_s, "[SET1]\nC0=2\n");
-        window.runFirstActivation();
+        returnFromAnotherProgram(window);
         QVERIFY(window.startupDone());
         QCOMPARE(listed(window), QStringList({media.filePath(u"clip.mp4"_s)}));
         QCOMPARE(fixture.errors().messages.size(), 1);
@@ -331,7 +331,7 @@ private slots:
         MainWindowFixture fixture({.settings = ini, .arguments = {clip}});
         MainWindow &window = fixture.window();
         window.show();
-        window.runFirstActivation();
+        sendActivation(window);
         QVERIFY(window.startupDone());
         const QString output = media.filePath(u"out"_s);
         fixture.controls().outputFolderEdit()->setText(output);
@@ -398,7 +398,7 @@ private slots:
         InMemoryBatchPlatform &platform = fixture.platform();
         BatchDriver &driver = fixture.driver();
         window.show();
-        window.runFirstActivation();
+        sendActivation(window);
         fixture.controls().outputFolderEdit()->setText(media.filePath(u"out"_s));
         QTest::mouseClick(fixture.controls().startButton(), Qt::LeftButton);
         ProgressWindow &progress = window.progressWindow();
@@ -501,7 +501,7 @@ private slots:
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.runFirstActivation();
+        sendActivation(window);
         auto *edit = fixture.controls().outputFolderEdit();
         QCOMPARE(edit->text(), done == u"restore"_s ? expected : fixture.folder().path());
 
@@ -534,7 +534,7 @@ private slots:
         MainWindowFixture fixture({.arguments = {clip}});
         MainWindow &window = fixture.window();
         window.show();
-        window.runFirstActivation();
+        sendActivation(window);
         auto *edit = fixture.controls().outputFolderEdit();
         edit->lineEdit()->setText(media.filePath(u"out/"_s));
         QTest::mouseClick(fixture.controls().startButton(), Qt::LeftButton);
@@ -557,7 +557,7 @@ private slots:
         MainWindowFixture fixture({.settings = "[SET]\nM_LEFT=5000\nM_TOP=-4000\n"});
         MainWindow &window = fixture.window();
         window.show();
-        window.runFirstActivation();
+        sendActivation(window);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(window.pos(), QPoint(screen.right() + 1 - 400, screen.top()));
         QVERIFY(screen.contains(QRect(window.pos(), QSize(400, 25))));
@@ -585,7 +585,7 @@ private slots:
             MainWindowFixture fixture({.programFolder = folder.path()});
             MainWindow &window = fixture.window();
             window.show();
-            window.runFirstActivation();
+            sendActivation(window);
             QTest::mouseClick(fixture.controls().closeButton(), Qt::LeftButton);
             QVERIFY(!window.isVisible());
             const QByteArray saved = folder.readFile(u"Tevaro.ini"_s);
@@ -599,7 +599,7 @@ private slots:
         MainWindowFixture fixture({.programFolder = folder.path()});
         MainWindow &window = fixture.window();
         window.show();
-        window.runFirstActivation();
+        sendActivation(window);
         window.close();
         QVERIFY(window.isVisible());
         QCOMPARE(fixture.errors().messages.size(), 1);
@@ -628,7 +628,7 @@ private slots:
         MainWindowFixture fixture({.programFolder = disk.path()});
         MainWindow &window = fixture.window();
         window.show();
-        window.runFirstActivation();
+        sendActivation(window);
         window.close();
         QVERIFY(window.isVisible());
         QCOMPARE(fixture.errors().messages,

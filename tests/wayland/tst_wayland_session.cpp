@@ -13,8 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
-// A Wayland session: the window system the program chooses, and the described behaviour where it
-// runs natively all the same.
+// A Wayland session: the window system the program chooses, and the window's behaviour where it runs
+// natively all the same.
 
 namespace {
 
@@ -99,7 +99,7 @@ private slots:
 
     // Natively, a window neither learns nor chooses its place, and may be shown without the
     // keyboard: what the program does still holds.
-    void nativeWindowsKeepTheDescribedBehaviour()
+    void nativeWindowsKeepTheirBehaviour()
     {
         QTemporaryDir media;
         const QString clip = media.filePath(u"clip.mp4"_s);

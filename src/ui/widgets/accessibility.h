@@ -12,7 +12,7 @@ namespace Accessibility {
 void installInterfaces();
 
 /// A text as a reader should say it: half-width katakana and full-width letters folded to their
-/// usual forms, the leading blank of the described hints dropped.
+/// usual forms, the leading blank of the hint texts dropped.
 QString spoken(const QString &text);
 
 } // namespace Accessibility

@@ -12,7 +12,7 @@ FadeButton::FadeButton(const QString &caption, QWidget *parent)
     , m_fadeTimer(new QTimer(this))
 {
     setText(caption);
-    // Reached by Tab only: a click leaves the focus where it was, as with the described buttons.
+    // Reached by Tab only: a click leaves the focus where it was, in the list or an edit.
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     m_fadeTimer->setObjectName(QStringLiteral("fadeTimer"));
