@@ -2,6 +2,7 @@
 // sort and the list view, as the user waits for them.
 #include <cstdio>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
     window.addInputItem(QString::fromLocal8Bit(argv[1]));
     QCoreApplication::processEvents(); // the list's first layout and paint
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    std::printf("%.3f %lld\n", seconds, static_cast<long long>(window.inputs().size()));
+    const auto *list = window.findChild<QAbstractItemView *>(QStringLiteral("ListBox1"));
+    std::printf("%.3f %d\n", seconds, list ? list->model()->rowCount() : -1);
     return 0;
 }

@@ -49,7 +49,6 @@ public:
     ~MainWindow() override;
 
     bool startupDone() const { return m_firstActivation == FirstActivation::Done; }
-    const InputList &inputs() const { return m_inputs; }
 
     /// Adds one dropped item or command-line argument: a file as given, a folder's every entry
     /// below it, nothing for a path that names nothing.

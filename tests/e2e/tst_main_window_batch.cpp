@@ -52,7 +52,7 @@ private slots:
         QVERIFY(window.progressWindow().isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(window.isEnabled(), Patience);
         QVERIFY(!window.progressWindow().isVisible());
-        QCOMPARE(window.inputs().paths(), QStringList({clip}));
+        QCOMPARE(fixture.controls().inputPaths(), QStringList({clip}));
         QVERIFY(fixture.errors().messages.isEmpty());
 
         const QString avi = output + u"/clip one.avi"_s;

@@ -6,6 +6,7 @@
 #include <QSlider>
 #include <QTimer>
 
+#include "core/batch/input_list.h"
 #include "ui/widgets/bevel_panel.h"
 #include "ui/widgets/browse_edit.h"
 #include "ui/widgets/digit_bar.h"
@@ -103,6 +104,15 @@ QStringList MainWindowControls::listedInputs() const
     for (int i = 0; i < rows->rowCount(); ++i)
         items.append(rows->index(i, 0).data(Qt::DisplayRole).toString());
     return items;
+}
+
+QStringList MainWindowControls::inputPaths() const
+{
+    const QAbstractItemModel *rows = inputList()->model();
+    QStringList paths;
+    for (int i = 0; i < rows->rowCount(); ++i)
+        paths.append(rows->index(i, 0).data(InputList::PathRole).toString());
+    return paths;
 }
 
 QLabel *ProgressWindowControls::thumbnail() const

@@ -44,6 +44,8 @@ public:
 
     /// The rows of the input list, as the user sees them.
     QStringList listedInputs() const;
+    /// The exact paths behind the listed rows, as the batch takes them.
+    QStringList inputPaths() const;
 
 private:
     const QWidget &m_window;

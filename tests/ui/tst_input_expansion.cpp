@@ -56,7 +56,7 @@ void TestInputExpansion::sameListAsTheWindow()
     MainWindowFixture fixture({.arguments = arguments});
     MainWindow &window = fixture.window();
     sendActivation(window);
-    const QStringList listed = window.inputs().paths();
+    const QStringList listed = MainWindowControls(window).inputPaths();
     const QStringList expanded = expandInputs(arguments);
     QDir::setCurrent(previous);
 
@@ -84,7 +84,7 @@ void TestInputExpansion::oddNamesListedAlike()
     // Escaped bytes sort after every letter.
     const QStringList expected{oddPath(media.filePath(u"plain"_s), ShiftJisName),
                                oddPath(folder, InvalidName), oddPath(media.path(), ShiftJisName)};
-    QCOMPARE(window.inputs().paths(), expected);
+    QCOMPARE(MainWindowControls(window).inputPaths(), expected);
     QCOMPARE(expandInputs(arguments), expected);
 }
 

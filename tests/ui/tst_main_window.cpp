@@ -189,12 +189,12 @@ private slots:
                                               root + u"/Clips/a.mp4"_s, root + u"/Clips/sub"_s,
                                               root + u"/Clips/sub/b.mp4"_s}));
         QVERIFY(edit->text().isEmpty() || !edit->text().contains(u"B.mp4"_s));
-        QCOMPARE(window.inputs().paths(), listed(window));
+        QCOMPARE(fixture.controls().inputPaths(), listed(window));
 
         // The clear button empties the list and restores the hint.
         QTest::mouseClick(fixture.controls().clearButton(), Qt::LeftButton);
         QVERIFY(listed(window).isEmpty());
-        QVERIFY(window.inputs().isEmpty());
+        QVERIFY(fixture.controls().inputPaths().isEmpty());
         QVERIFY(hint->isVisible());
         QVERIFY(!start->isEnabled());
     }
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(listed(window),
                  QStringList({path + u"/a\\xFF.mp4"_s, path + u"/動画/標準.mp4"_s, path + u"/標準.mp4"_s}));
         QList<QByteArray> bytes;
-        for (const QString &input : window.inputs().paths())
+        for (const QString &input : fixture.controls().inputPaths())
             bytes.append(FileNames::encodeFileName(input));
         QCOMPARE(bytes, QList<QByteArray>({root + InvalidName, root + inFolder, root + ShiftJisName}));
         QVERIFY(fixture.errors().messages.isEmpty());

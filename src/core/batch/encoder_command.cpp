@@ -212,21 +212,34 @@ QStringList RunArguments::toList(PathStyle style) const
 
 QString RunArguments::toDisplayLine() const
 {
+    // One allocation: a dry run over a large folder renders a line per file.
+    qsizetype size = 0;
+    for (const Entry &entry : m_entries)
+        size += entry.text.size() + 3;
     QString line;
+    line.reserve(size);
     for (const Entry &entry : m_entries) {
         if (!line.isEmpty())
             line += u' ';
-        line += entry.isPath ? u'"' + entry.text + u'"' : entry.text;
+        if (entry.isPath) {
+            line += u'"';
+            line += entry.text;
+            line += u'"';
+        } else {
+            line += entry.text;
+        }
     }
     return line;
 }
 
 RunArguments encodeRun(const EncodeSettings &settings, const QString &inputPath, const QString &outputPath)
 {
+    const QStringList options = encodeOptions(settings);
     RunArguments run;
+    run.reserve(options.size() + 3);
     run.addOptions({u"-i"_s});
     run.addPath(inputPath);
-    run.addOptions(encodeOptions(settings));
+    run.addOptions(options);
     run.addPath(outputPath);
     return run;
 }

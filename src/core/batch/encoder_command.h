@@ -59,6 +59,8 @@ public:
 
     void addOptions(const QStringList &options);
     void addPath(const QString &path);
+    /// Room for count arguments in all, so that a run's list is built without moving it.
+    void reserve(qsizetype count) { m_entries.reserve(count); }
 
     const QList<Entry> &entries() const { return m_entries; }
     /// The index of the last path, the run's output; -1 when there is none.
